@@ -1,0 +1,22 @@
+// The ways a run ends early. Each prints what the user must see, closes every
+// open unit with the records written so far and ends the process.
+#pragma once
+
+#include <string>
+
+namespace kalnoz {
+
+// A failed file operation: "severe (N): <text>" on the error stream, exit N.
+// `number` is one of 24, 29, 9, 43, 30, 38, 39, 59, 64.
+[[noreturn]] void io_failure(int number, int unit, const std::string& file);
+
+// A failed allocation: 41 "insufficient virtual memory" or 179 (size overflow).
+[[noreturn]] void alloc_failure(int number);
+
+// Input that makes the run meaningless: one line on the screen, exit status 1.
+[[noreturn]] void stop_run(const std::string& message);
+
+// The normal end of the program: every unit closed, exit status 0.
+[[noreturn]] void end_run();
+
+}  // namespace kalnoz
