@@ -1,0 +1,65 @@
+// Restart file writer and reader.
+#include "control/backup.hpp"
+
+#include "common/failures.hpp"
+#include "common/records.hpp"
+
+namespace kalnoz {
+
+namespace {
+constexpr int lu_bkp = 10;
+}
+
+std::string backup_file_name(const std::string& sim_id) {
+    return "./kalnoz-output/kalnoz-backup-" + trim(adjustl(sim_id));
+}
+
+void save_backup(int nx, int ny, int it, double norm1, double tcpu, const Field& p, const Field& p_in,
+                 const Field& pl, const Field& T, const Field& ro, const Field& roe, const Field& ron,
+                 const Field& u, const Field& v, const Field& ue, const Field& ve, const Field& un,
+                 const Field& vn, const Field& Uce, const Field& Vcn, const std::string& sim_id) {
+    open_unit(lu_bkp, backup_file_name(sim_id));
+    write_free(lu_bkp, nx, ny);
+    write_free(lu_bkp, it, norm1, tcpu);
+    for (int j = 1; j <= ny; ++j) write_fmt(lu_bkp, "(1P,E22.15)", p_in(j));
+    for (int j = 1; j <= ny; ++j) {
+        for (int i = 1; i <= nx; ++i) {
+            const int np = npij(nx, i, j);
+            write_fmt(lu_bkp, "(14(1P,E23.15))", p(np), pl(np), T(np), ro(np), roe(np), ron(np), u(np), v(np),
+                      ue(np), ve(np), un(np), vn(np), Uce(np), Vcn(np));
+        }
+    }
+    close_unit(lu_bkp);
+}
+
+void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p, Field& p_in, Field& pl,
+                 Field& T, Field& ro, Field& roe, Field& ron, Field& u, Field& v, Field& ue, Field& ve,
+                 Field& un, Field& vn, Field& Uce, Field& Vcn, const std::string& sim_id) {
+    const std::string name = backup_file_name(sim_id);
+    if (!file_exists(name)) {
+        write_free(CONSOLE_OUT, "load_backup: Backup file does not exist.");
+        return;
+    }
+    open_unit(lu_bkp, name);
+    int nx_file = 0, ny_file = 0;
+    read_free(lu_bkp, nx_file, ny_file);
+    // The values are placed by the stored sizes: a file of another grid
+    // would put them into the wrong volumes.
+    if (nx_file != nx || ny_file != ny) {
+        stop_run("load_backup: Backup file " + name + " is for nx = " + int_text(nx_file) + ", ny = " +
+                 int_text(ny_file) + ", not for this run's nx = " + int_text(nx) + ", ny = " + int_text(ny));
+    }
+    read_free(lu_bkp, it, norm1, tcpu);
+    for (int j = 1; j <= ny_file; ++j) read_free(lu_bkp, p_in(j));
+    for (int j = 1; j <= ny_file; ++j) {
+        for (int i = 1; i <= nx_file; ++i) {
+            const int np = npij(nx_file, i, j);
+            read_free(lu_bkp, p(np), pl(np), T(np), ro(np), roe(np), ron(np), u(np), v(np), ue(np), ve(np),
+                      un(np), vn(np), Uce(np), Vcn(np));
+        }
+    }
+    close_unit(lu_bkp);
+    it = it + 1;
+}
+
+}  // namespace kalnoz

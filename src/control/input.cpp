@@ -1,0 +1,222 @@
+// Start-up of a run: calendar stamp, parameter input, listing file, arrays.
+#include "control/input.hpp"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "common/failures.hpp"
+#include "common/records.hpp"
+#include "control/allocation.hpp"
+
+namespace kalnoz {
+
+namespace {
+
+constexpr int lu_in = 10;  // unit of the two input files
+
+// The identifier becomes part of file names and of quoted texts in plot
+// scripts, so path separators, quotes and control characters are refused
+// before any output file is opened. Blanks inside it are harmless.
+void check_sim_id(const std::string& sim_id) {
+    const std::string id = trim(adjustl(sim_id));
+    for (std::size_t k = 0; k < id.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(id[k]);
+        const std::string pos = int_text(static_cast<long long>(k + 1));
+        if (c < 32 || c == 127) {
+            stop_run("init: sim_id may not hold '/', '\\', a quote or a control character;"
+                     " found the control character " + int_text(c) + " at position " + pos);
+        }
+        if (c == '/' || c == '\\' || c == '\'' || c == '"') {
+            stop_run("init: sim_id may not hold '/', '\\', a quote or a control character;"
+                     " found '" + std::string(1, static_cast<char>(c)) + "' at position " + pos);
+        }
+    }
+}
+
+// Options for which the run has no meaning: no solver work arrays outside
+// 0..7, and the intervals of the restart writes, progress lines and graphics
+// sampling are divisors.
+void check_run_options(const Params& prm) {
+    if (prm.solver < 0 || prm.solver > 7) {
+        stop_run("init: solver = " + int_text(prm.solver) + " is not a solver option (0 to 7)");
+    }
+    if (prm.wbkp == 0) stop_run("init: wbkp = 0: the interval of the restart writes must not be 0");
+    if (prm.wlf == 0) stop_run("init: wlf = 0: the interval of the progress lines must not be 0");
+    if (prm.w_g == 0) stop_run("init: w_g = 0: the sampling step of the graphics data must not be 0");
+}
+
+// Sum and product of 32-bit integers with wrap-around, as the run's 32-bit
+// counters behave; allocate_arrays detects a product that did not fit.
+int add32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) + b); }
+int mul32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) * b); }
+
+}  // namespace
+
+void get_date_time(std::string& date, std::string& time) {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    date = fixed_text("(" + int_text(t.tm_mday) + "/" + int_text(t.tm_mon + 1) + "/" +
+                          int_text(t.tm_year + 1900) + ")",
+                      20);
+    time = fixed_text(int_text(t.tm_hour) + ":" + int_text(t.tm_min) + ":" + int_text(t.tm_sec), 20);
+}
+
+void read_input(Run& run) {
+    Params& q = run.prm;
+    RunState& st = run.st;
+
+    open_unit(lu_in, "./kalnoz-input/kalnoz-input.dat");
+    read_free(lu_in, InItem::text(st.data_file, 100));
+    close_unit(lu_in);
+
+    // One value per record; whatever follows it on the record is a comment.
+    open_unit(lu_in, trim("./kalnoz-input/" + st.data_file));
+    read_free(lu_in, InItem::text(q.sim_id, 100));
+    read_free(lu_in, q.nx);
+    read_free(lu_in, q.ny);
+    read_free(lu_in, q.kg);
+    read_free(lu_in, q.a1);
+    read_free(lu_in, q.coord);
+    read_free(lu_in, q.Rg);
+    read_free(lu_in, q.gamma);
+    read_free(lu_in, q.po);
+    read_free(lu_in, q.T0);
+    read_free(lu_in, q.pr);
+    read_free(lu_in, q.go);
+    read_free(lu_in, q.beta1);
+    read_free(lu_in, q.beta2);
+    read_free(lu_in, q.itb1);
+    read_free(lu_in, q.itb2);
+    read_free(lu_in, q.modvis);
+    read_free(lu_in, q.modtur);
+    read_free(lu_in, q.ccTw);
+    read_free(lu_in, q.it1);
+    read_free(lu_in, q.it2);
+    read_free(lu_in, q.dt1);
+    read_free(lu_in, q.dt2);
+    read_free(lu_in, q.itmax);
+    read_free(lu_in, q.tolerance);
+    read_free(lu_in, q.imax);
+    read_free(lu_in, q.nitm_u);
+    read_free(lu_in, q.nitm_p);
+    read_free(lu_in, q.reload);
+    read_free(lu_in, q.wbkp);
+    read_free(lu_in, q.wlf);
+    read_free(lu_in, q.sem_a);
+    read_free(lu_in, q.sem_g);
+    read_free(lu_in, q.w_g);
+    read_free(lu_in, q.w_cam);
+    read_free(lu_in, q.ver_tela);
+    read_free(lu_in, q.num);
+    read_free(lu_in, q.solver);
+    close_unit(lu_in);
+
+    // The data file counts real volumes; one fictitious volume is added on each side.
+    q.beta = q.beta1;
+    q.nx = add32(q.nx, 2);
+    q.ny = add32(q.ny, 2);
+    q.nxy = mul32(q.nx, q.ny);
+}
+
+void write_parameters(const Run& run, int unit) {
+    const Params& q = run.prm;
+    const RunState& st = run.st;
+    auto int_line = [unit](int v, const char* text) { write_fmt(unit, "(I14,' ....: ',A)", v, text); };
+    auto real_line = [unit](double v, const char* text) { write_fmt(unit, "(ES14.7,' ....: ',A)", v, text); };
+    auto option_line = [unit](const char* text) { write_fmt(unit, "(TR14,' ....: ',A)", text); };
+
+    write_free(unit);
+    write_free(unit, "Date: ", st.date);
+    write_free(unit, "Time: ", st.time);
+    write_free(unit);
+    write_free(unit, "          PARAMETERS         ");
+    write_free(unit);
+
+    write_fmt(unit, "(A14,' ....: ',A)", trim(adjustl(q.sim_id)),
+              " Simulation identification  (up to 100 characters)");
+    int_line(q.nx, " nx     - Number of real+ficititious volumes in the csi direction");
+    int_line(q.ny, " ny     - Number of real+ficititious volumes in the eta direction");
+    int_line(q.kg, " kg     - Kind of grid (1 = uniform, 2 = Geometric Progression, 3=power law)");
+    real_line(q.a1, " a1     - Initial step for the geometric progression grid (m)");
+    int_line(q.coord, " coord  - Coordinate system ( 1=cylindrical, else cartesian)");
+    real_line(q.Rg, " Rg     - Perfect gas constant (J/(kg.K))");
+    real_line(q.gamma, " gamma  -  Cpo / Cvo in the chamber (Specific heat ratio)");
+    real_line(q.po, " po     - Stagnation pressure in the chamber (Pa)");
+    real_line(q.T0, " T0     - Stagnation temperature in the chamber (K)");
+    real_line(q.pr, " pr     - atmospheric pressure at the sea level (Pa)");
+    real_line(q.go, " go     - gravitational acceleration at the sea level (m/s2)");
+    real_line(q.beta, " beta   - Constant of the UDS/CDS mixing scheme");
+    real_line(q.beta1, " beta1  - Initial constant of the UDS/CDS mixing scheme");
+    real_line(q.beta2, " beta2  - Final constant of the UDS/CDS mixing scheme");
+    int_line(q.itb1, " itb1   - beta = beta1 for   it <= itb1");
+    int_line(q.itb2, " itb2   - beta = beta2 for itb2 <= it");
+    int_line(q.modvis, " modvis - Viscosity model ( 0 = Euler,  1 = Navier-Stokes)");
+    int_line(q.modtur, " modtur - turbulence model option (0=laminar, 1=Baldwin-Lomax)");
+    int_line(q.ccTw, " ccTw   - Temp. bc (0 = adiabatic,  1 = prescribed temperature)");
+    int_line(q.it1, " dt = dt1  for it  <= it1");
+    int_line(q.it2, " dt = dt2  for it2 <= it");
+    real_line(q.dt1, " Initial time step (s)");
+    real_line(q.dt2, " Final time step (s)");
+    int_line(q.itmax, " itmax  - Maximum number of iteractions of the time evolution");
+    real_line(q.tolerance,
+              " tolerance - Parada com base no valor do resíduo, se negativo, a parada é feita com base no imax");
+    int_line(q.imax, " imax   - Maximum number of iteractions for the pressure correction");
+    int_line(q.nitm_u, " nitm_u - Maximum number of iteractions for the TDMA method for u, v and T");
+    int_line(q.nitm_p, " nitm_p - Maximum number of iteractions for the TDMA method for p");
+    int_line(q.reload, " reload - Upload backup data and continue computation (0 = no, 1 = yes)");
+    int_line(q.wbkp, " wbkp   - Frequency of saving backup data");
+    int_line(q.wlf, " wlf    - Frequency of printing in the listing file");
+    int_line(q.sem_a, " sem_a  - 1 = do not open result files, 0 = open");
+    int_line(q.sem_g, " sem_g  - 0 = visualize the plot, 1 = do not visualize");
+    int_line(q.w_g, " w_g    - Frequency of writing data for graphics");
+    int_line(q.w_cam, " w_cam  - 1 = write the fields, 0 = do not");
+    int_line(q.ver_tela, " ver_tela- 1 = Ver valores na tela, 0 = nao ver");
+    int_line(q.num, " num    - Se em computação paralela, mostra o número de núcleos utilizados");
+    int_line(q.solver, " solver - 0 = MSI,");
+
+    option_line("          1 = TDMA ciclo em x e em y, ");
+    option_line("          2 = TDMA ciclo em x, ");
+    option_line("          3 = MSI no ciclo da massa e TDMAX        nos outros, ");
+    option_line("          4 = MSI no ciclo da massa e Gauss-Seidel nos outros, ");
+    option_line("          5 = MSI no ciclo da massa e JACOBI       nos outros, ");
+    option_line("          6 = LAPACK-BANDA no ciclo da massa e JACOBI nos outros, ");
+    option_line("          7 = LAPACK-BANDA em todos ");
+
+    write_free(unit);
+}
+
+void init(Run& run) {
+    get_date_time(run.st.date, run.st.time);
+    read_input(run);
+    check_sim_id(run.prm.sim_id);
+
+    // A resumed run appends to its listing below a banner; otherwise the
+    // listing is written anew.
+    const std::string name = out_prefix(run.prm.sim_id) + ".lst";
+    if (file_exists(name) && run.prm.reload == 1) {
+        open_unit(lu, name, true);
+        write_free(lu);
+        write_free(lu, " " + std::string(84, '=') + " ");
+        write_free(lu);
+        write_free(lu, "           RELOADED. CONTINUING THE CALCULATIONS...");
+        write_free(lu);
+    } else {
+        open_unit(lu, name);
+    }
+    write_free(lu);
+    write_free(lu, "LISTING FILE OF KALNOZ");
+    write_free(lu);
+
+    write_parameters(run, lu);
+    check_run_options(run.prm);
+
+    allocate_arrays(run);
+    run.st.tcpu = 0.0;
+    run.st.tcpuo = 0.0;
+    run.st.it_start = 1;
+    zero_arrays(run);
+}
+
+}  // namespace kalnoz

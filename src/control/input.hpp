@@ -1,0 +1,27 @@
+// Start-up of a run: the calendar stamp, the data file with its 38 parameters,
+// the listing file with its header and parameter list, and the arrays.
+#pragma once
+
+#include <string>
+
+#include "common/names.hpp"
+#include "common/records.hpp"
+#include "control/state.hpp"
+
+namespace kalnoz {
+
+// Date "(d/m/yyyy)" and time "h:m:s" of the local calendar clock, without
+// leading zeros, each padded with blanks to 20 characters.
+void get_date_time(std::string& date, std::string& time);
+
+// Reads the data-file name and the 38 parameters, then derives beta = beta1,
+// nx and ny with their fictitious volumes, and nxy.
+void read_input(Run& run);
+
+// Header and parameter list of the listing file on an open unit.
+void write_parameters(const Run& run, int unit);
+
+// The whole start-up: parameters, listing file, arrays, time counters.
+void init(Run& run);
+
+}  // namespace kalnoz

@@ -1,0 +1,23 @@
+// The user's own gnuplot script for the fields along the boundaries: a copy
+// for this run with the identifier in place of every "SIM_ID".
+#pragma once
+
+#include <string>
+
+namespace kalnoz {
+
+// Copies a text file line by line with every occurrence of key replaced; each
+// line goes out as one script record without its leading and trailing blanks.
+// With equal names the copy goes through the output name + ".tmp".
+void replace_in_file(const std::string& input, const std::string& output, const std::string& key,
+                     const std::string& replacement);
+
+// Replaces every occurrence of key in a fixed-length line, searching again
+// from the start after each replacement (from after the inserted text when the
+// replacement itself holds the key); the line keeps its length.
+void replace_in_line(std::string& line, const std::string& key, const std::string& replacement);
+
+// Fills in the plot template for this run and runs gnuplot on the copy.
+void plot_boundary_fields_template(const std::string& sim_id);
+
+}  // namespace kalnoz

@@ -1,0 +1,19 @@
+// Listing-file reports of the grid, the nozzle and the CPU time of the run.
+#pragma once
+
+#include "common/arrays.hpp"
+
+namespace kalnoz {
+
+// Smallest and largest corner-point spacing along x and along y.
+void write_grid_parameters(int nx, int ny, int lu, const Field& X, const Field& Y);
+
+// Throat position, radius and curvature, throat area and the two area ratios;
+// stores the dimensionless throat curvature radius rcg/rg into Rcag.
+void write_nozzle_parameters(int nx, int ny, int lu, int ig, double rcg, const Field& X, const Field& Y,
+                             double& Rcag);
+
+// Elapsed time of the earlier runs, of this run (t2 - t1) and in total.
+void write_cpu_time(int lu, double tcpuo, double t1, double t2, double tcpu);
+
+}  // namespace kalnoz

@@ -1,0 +1,221 @@
+// Array allocation: the extent of every array, the solver work arrays of each
+// option, the zeroing, and the two allocation failures.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case_dir.hpp"
+#include "common/records.hpp"
+#include "control/allocation.hpp"
+#include "control/input.hpp"
+
+namespace kalnoz {
+namespace {
+
+using namespace kalnoz_test;
+
+#define NAMED(a) std::pair<const char*, Field*> { #a, &A.a }
+#define NAMED_M(a) std::pair<const char*, Matrix*> { #a, &A.a }
+
+std::vector<std::pair<const char*, Field*>> row_arrays(Arrays& A) {
+    return {NAMED(T_in), NAMED(p_in), NAMED(u_in), NAMED(v_in), NAMED(M_in), NAMED(Vce), NAMED(p_eta_exit),
+            NAMED(u_eta_exit), NAMED(v_eta_exit)};
+}
+std::vector<std::pair<const char*, Field*>> column_arrays(Arrays& A) {
+    return {NAMED(Tw), NAMED(M1d), NAMED(p1d), NAMED(T1d), NAMED(u1d), NAMED(p_ksi_wall)};
+}
+std::vector<std::pair<const char*, Field*>> volume_arrays(Arrays& A) {
+    return {NAMED(X),    NAMED(Y),     NAMED(xp),    NAMED(yp),   NAMED(xe),    NAMED(ye),     NAMED(xen),
+            NAMED(yen),  NAMED(xk),    NAMED(yk),    NAMED(xke),  NAMED(yke),   NAMED(Jp),     NAMED(Je),
+            NAMED(Jn),   NAMED(alphae), NAMED(gamman), NAMED(betae), NAMED(betan), NAMED(rcorner), NAMED(re),
+            NAMED(rn),   NAMED(rp),    NAMED(p),     NAMED(T),    NAMED(ro),    NAMED(roe),    NAMED(ron),
+            NAMED(Uce),  NAMED(Vcn),   NAMED(roa),   NAMED(vle),  NAMED(vln),   NAMED(u),      NAMED(v),
+            NAMED(ua),   NAMED(va),    NAMED(dcu),   NAMED(vsu),  NAMED(vlp),   NAMED(dcv),    NAMED(vsv),
+            NAMED(cp),   NAMED(ke),    NAMED(kn),    NAMED(Ta),   NAMED(pl),    NAMED(bv),     NAMED(bp),
+            NAMED(due),  NAMED(dve),   NAMED(dun),   NAMED(dvn),  NAMED(de),    NAMED(dn),     NAMED(ue),
+            NAMED(ve),   NAMED(un),    NAMED(vn),    NAMED(uea),  NAMED(vea),   NAMED(una),    NAMED(vna),
+            NAMED(gcp),  NAMED(kp),    NAMED(pa),    NAMED(bu),   NAMED(Ucea),  NAMED(Vcna),   NAMED(vtp),
+            NAMED(rom),  NAMED(ronm),  NAMED(um),    NAMED(vm),   NAMED(rona),  NAMED(g)};
+}
+std::vector<std::pair<const char*, Field*>> work_vectors(Arrays& A) {
+    return {NAMED(msi_res), NAMED(msi_y), NAMED(msi_delta), NAMED(msi_dinv)};
+}
+std::vector<std::pair<const char*, Matrix*>> all_matrices(Arrays& A) {
+    return {NAMED_M(au),     NAMED_M(av),     NAMED_M(aT),     NAMED_M(apl), NAMED_M(msi9_l),
+            NAMED_M(msi9_u), NAMED_M(msi5_l), NAMED_M(msi5_u), NAMED_M(ab5), NAMED_M(ab9)};
+}
+
+kalnoz::Run sized_run(int nx, int ny, int solver) {
+    kalnoz::Run run;
+    run.prm.nx = nx;
+    run.prm.ny = ny;
+    run.prm.nxy = nx * ny;
+    run.prm.solver = solver;
+    return run;
+}
+
+TEST(AllocateArrays, EveryRunGetsRowColumnVolumeAndCoefficientArrays) {
+    kalnoz::Run run = sized_run(5, 4, 1);  // 3 x 2 real volumes
+    allocate_arrays(run);
+    Arrays& A = run.ar;
+    ASSERT_EQ(volume_arrays(A).size(), 76u);
+    for (auto [name, f] : row_arrays(A)) EXPECT_EQ(f->size(), 4) << name;
+    for (auto [name, f] : column_arrays(A)) EXPECT_EQ(f->size(), 5) << name;
+    for (auto [name, f] : volume_arrays(A)) EXPECT_EQ(f->size(), 20) << name;
+    for (Matrix* a : {&A.au, &A.av, &A.aT}) {
+        EXPECT_EQ(a->m, 20);
+        EXPECT_EQ(a->n, 9);
+    }
+    EXPECT_EQ(A.apl.m, 20);
+    EXPECT_EQ(A.apl.n, 5);
+}
+
+// Extents (rows, columns) of the solver work arrays; {0, 0} where none exists.
+struct WorkCase {
+    int solver;
+    std::pair<int, int> msi9_l, msi9_u, msi5_l, msi5_u, ab5, ab9;
+    int vectors;  // extent of msi_res, msi_y, msi_delta, msi_dinv
+    int ipiv;
+};
+
+TEST(AllocateArrays, SolverWorkArraysFollowTheOption) {
+    // nx = 5, ny = 4, nxy = 20: ab5 has 3*5+1 = 16 rows and ab9 3*5+4 = 19.
+    const std::pair<int, int> none{0, 0};
+    const WorkCase cases[] = {
+        {0, {20, 5}, {20, 4}, {20, 4}, {20, 3}, none, none, 20, 0},
+        {1, none, none, none, none, none, none, 0, 0},
+        {2, none, none, none, none, none, none, 0, 0},
+        {3, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
+        {4, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
+        {5, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
+        {6, none, none, none, none, {16, 20}, none, 0, 20},
+        {7, none, none, none, none, {16, 20}, {19, 20}, 0, 20},
+        {8, none, none, none, none, none, none, 0, 0},
+        {-1, none, none, none, none, none, none, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("solver = " + std::to_string(c.solver));
+        kalnoz::Run run = sized_run(5, 4, c.solver);
+        allocate_arrays(run);
+        const Arrays& A = run.ar;
+        auto extent = [](const Matrix& a) { return std::pair<int, int>{a.m, a.n}; };
+        EXPECT_EQ(extent(A.msi9_l), c.msi9_l);
+        EXPECT_EQ(extent(A.msi9_u), c.msi9_u);
+        EXPECT_EQ(extent(A.msi5_l), c.msi5_l);
+        EXPECT_EQ(extent(A.msi5_u), c.msi5_u);
+        EXPECT_EQ(extent(A.ab5), c.ab5);
+        EXPECT_EQ(extent(A.ab9), c.ab9);
+        EXPECT_EQ(static_cast<std::size_t>(extent(A.ab5).first) * extent(A.ab5).second, A.ab5.d.size());
+        EXPECT_EQ(static_cast<std::size_t>(extent(A.ab9).first) * extent(A.ab9).second, A.ab9.d.size());
+        for (const Field* f : {&A.msi_res, &A.msi_y, &A.msi_delta, &A.msi_dinv}) EXPECT_EQ(f->size(), c.vectors);
+        EXPECT_EQ(A.ipiv.size(), c.ipiv);
+    }
+}
+
+TEST(AllocateArrays, BandRowsForAHundredVolumesAlongCsi) {
+    kalnoz::Run run = sized_run(102, 3, 7);
+    allocate_arrays(run);
+    EXPECT_EQ(run.ar.ab5.m, 307);
+    EXPECT_EQ(run.ar.ab9.m, 310);
+    EXPECT_EQ(run.ar.ab5.n, 306);
+    EXPECT_EQ(run.ar.ab9.n, 306);
+}
+
+TEST(AllocateArrays, NonPositiveSizesGiveEmptyArrays) {
+    // nx = -3 (from -5 real volumes), ny = 4: nx*ny = -12.
+    kalnoz::Run run = sized_run(-3, 4, 7);
+    allocate_arrays(run);
+    Arrays& A = run.ar;
+    for (auto [name, f] : row_arrays(A)) EXPECT_EQ(f->size(), 4) << name;
+    for (auto [name, f] : column_arrays(A)) EXPECT_EQ(f->size(), 0) << name;
+    for (auto [name, f] : volume_arrays(A)) EXPECT_EQ(f->size(), 0) << name;
+    for (auto [name, a] : all_matrices(A)) EXPECT_TRUE(a->d.empty()) << name;
+    EXPECT_EQ(A.ipiv.size(), 0);
+}
+
+TEST(ZeroArrays, SetsEveryElementOfEveryAllocatedArrayToZero) {
+    for (int solver : {0, 7}) {
+        SCOPED_TRACE("solver = " + std::to_string(solver));
+        kalnoz::Run run = sized_run(5, 4, solver);
+        allocate_arrays(run);
+        Arrays& A = run.ar;
+        std::vector<std::pair<const char*, Field*>> fields = row_arrays(A);
+        for (auto group : {column_arrays(A), volume_arrays(A), work_vectors(A)})
+            fields.insert(fields.end(), group.begin(), group.end());
+        for (auto [name, f] : fields) f->fill(-7.5);
+        for (auto [name, a] : all_matrices(A)) a->fill(-7.5);
+
+        zero_arrays(run);
+
+        for (auto [name, f] : fields)
+            for (double x : f->d) ASSERT_EQ(x, 0.0) << name;
+        for (auto [name, a] : all_matrices(A))
+            for (double x : a->d) ASSERT_EQ(x, 0.0) << name;
+    }
+}
+
+TEST(Init, LeavesEveryArrayZeroWithTheTurbulenceAndWallArraysPresent) {
+    TempDir dir;
+    make_case(dir.path, DataFile().set("nx", "4").set("ny", "3"));  // modtur = 0, ccTw = 0
+    kalnoz::Run run;
+    {
+        InDir in(dir.path);
+        init(run);
+        close_unit(lu);
+    }
+    Arrays& A = run.ar;
+    EXPECT_EQ(A.msi9_l.m, 30);  // solver 0
+    for (const Field* f : {&A.vtp, &A.rom, &A.ronm, &A.um, &A.vm, &A.rona}) EXPECT_EQ(f->size(), 30);
+    EXPECT_EQ(A.Tw.size(), 6);
+    std::vector<std::pair<const char*, Field*>> fields = row_arrays(A);
+    for (auto group : {column_arrays(A), volume_arrays(A), work_vectors(A)})
+        fields.insert(fields.end(), group.begin(), group.end());
+    for (auto [name, f] : fields)
+        for (double x : f->d) ASSERT_EQ(x, 0.0) << name;
+    for (auto [name, a] : all_matrices(A))
+        for (double x : a->d) ASSERT_EQ(x, 0.0) << name;
+}
+
+// Virtual memory in use by this process, in bytes.
+long long virtual_size() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+TEST(AllocateArraysFailure, MemoryThatCannotBeHadEndsWithError41) {
+    EXPECT_EXIT(
+        {
+            rlimit rl{};
+            getrlimit(RLIMIT_AS, &rl);
+            rl.rlim_cur = static_cast<rlim_t>(virtual_size() + (64LL << 20));
+            setrlimit(RLIMIT_AS, &rl);
+            kalnoz::Run run = sized_run(2002, 2002, 0);  // 32 MB per volume array
+            allocate_arrays(run);
+        },
+        ::testing::ExitedWithCode(41), "^severe \\(41\\): insufficient virtual memory\r?\n$");
+}
+
+TEST(AllocateArraysFailure, SizeBeyondThe32BitIndexEndsWithError179) {
+    EXPECT_EXIT(
+        {
+            kalnoz::Run run;
+            run.prm.nx = 100002;
+            run.prm.ny = 100002;
+            run.prm.nxy = static_cast<int>(100002LL * 100002LL);  // wrapped 32-bit product
+            allocate_arrays(run);
+        },
+        ::testing::ExitedWithCode(179),
+        "^severe \\(179\\): Cannot allocate array - overflow on array size calculation\\.\r?\n$");
+}
+
+}  // namespace
+}  // namespace kalnoz

@@ -1,0 +1,104 @@
+#include "results/plot_template.hpp"
+
+#include "fixture.hpp"
+
+namespace kalnoz {
+namespace {
+
+using testing::fs::exists;
+using testing::read_file;
+using testing::records;
+using testing::write_file;
+
+class PlotTemplate : public testing::ResultsDir {};
+
+TEST(ReplaceInLine, ReplacesEveryOccurrenceAndKeepsTheLength) {
+    struct Case {
+        const char* what;
+        std::string line, key, replacement, expected;
+    };
+    const Case cases[] = {
+        {"each occurrence, letters after it", "plot 'SIM_ID.dat', 'SIM_ID_b.dat'", "SIM_ID", "run1",
+         "plot 'run1.dat', 'run1_b.dat'"},
+        {"no occurrence", "set grid", "SIM_ID", "run1", "set grid"},
+        {"occurrence formed by the replacement and the text after it", "SIM_IDM_ID", "SIM_ID", "SI", "SI"},
+        {"occurrence formed by the text before the replacement", "SIM_SIM_IDID", "SIM_ID", "SIM_", "SIM_SIM_"},
+        {"replacement holding the key: the search goes on after it", "SIM_ID and SIM_ID", "SIM_ID", "<SIM_ID>",
+         "<SIM_ID> and <SIM_ID>"},
+        {"empty key: nothing to replace", "SIM_ID", "", "run1", "SIM_ID"},
+        {"empty replacement", "a SIM_ID b", "SIM_ID", "", "a  b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string line = fixed_text(c.line, 40);
+        replace_in_line(line, c.key, c.replacement);
+        EXPECT_EQ(line, fixed_text(c.expected, 40));
+    }
+}
+
+TEST(ReplaceInLine, TextPushedBeyondTheLineIsLost) {
+    std::string line = fixed_text(std::string(990, 'a') + "SIM_ID", 1000);
+    replace_in_line(line, "SIM_ID", std::string(20, 'b'));
+    EXPECT_EQ(line, std::string(990, 'a') + std::string(10, 'b'));
+}
+
+TEST_F(PlotTemplate, CopyHasOneTrimmedScriptRecordPerLine) {
+    const std::string long_line = std::string(94, 'x') + "SIM_ID";  // 100 characters
+    write_file("./gnu/t.gnu", "set out 'SIM_ID.png'\n"
+                              "    plot 'SIM_ID.dat', 'SIM_ID_b.dat'   \r\n"
+                              "\n"
+                              "      \n"
+                              "   " + long_line + "\n"
+                              "SIM_ID" + std::string(996, 'y') + "\n"
+                              "\tset grid\n");
+    replace_in_file("./gnu/t.gnu", "./kalnoz-output/t.gnu", "SIM_ID", "run1");
+    EXPECT_EQ(read_file("./kalnoz-output/t.gnu"),
+              records({" set out 'run1.png'",
+                       " plot 'run1.dat', 'run1_b.dat'",
+                       " ",
+                       " ",
+                       " " + std::string(94, 'x') + "run1",
+                       " run1" + std::string(994, 'y'),  // the record was cut to 1000 on reading
+                       " \tset grid"}));
+}
+
+TEST_F(PlotTemplate, LinesGrownBeyondAThousandCharactersAreCut) {
+    write_file("./gnu/t.gnu", std::string(990, 'a') + "SIM_ID\n");
+    replace_in_file("./gnu/t.gnu", "./kalnoz-output/t.gnu", "SIM_ID", "0123456789ABCDEF");
+    EXPECT_EQ(read_file("./kalnoz-output/t.gnu"), records({" " + std::string(990, 'a') + "0123456789"}));
+}
+
+TEST_F(PlotTemplate, SameNameReplacesTheFileThroughATemporaryCopy) {
+    write_file("./gnu/t.gnu", "plot 'SIM_ID.dat'\n  set title 'SIM_ID'\n");
+    replace_in_file("./gnu/t.gnu", "./gnu/t.gnu   ", "SIM_ID", "run1");
+    EXPECT_EQ(read_file("./gnu/t.gnu"), records({" plot 'run1.dat'", " set title 'run1'"}));
+    EXPECT_FALSE(exists("./gnu/t.gnu.tmp"));
+}
+
+TEST_F(PlotTemplate, MissingInputIsCreatedEmptyAndGivesAnEmptyCopy) {
+    replace_in_file("./gnu/none.gnu", "./kalnoz-output/none.gnu", "SIM_ID", "run1");
+    EXPECT_TRUE(exists("./gnu/none.gnu"));
+    EXPECT_TRUE(exists("./kalnoz-output/none.gnu"));
+    EXPECT_EQ(read_file("./kalnoz-output/none.gnu"), "");
+}
+
+TEST_F(PlotTemplate, TemplateIsFilledWithTheTrimmedIdentifierAndRun) {
+    write_file("./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu",
+               "set out './kalnoz-output/kalnoz_SIM_ID_b.png'\n"
+               "plot './kalnoz-output/kalnoz_SIM_ID_main_fields_west_boundary.dat' using 2:3\n");
+    // An earlier, longer copy of the same name ends where this one ends.
+    write_file("./kalnoz-output/kalnoz_run 1_main_fields_boundaries.gnu", std::string(3000, 'z'));
+    plot_boundary_fields_template("   run 1   ");
+    const std::string copy = "./kalnoz-output/kalnoz_run 1_main_fields_boundaries.gnu";
+    EXPECT_EQ(read_file(copy),
+              records({" set out './kalnoz-output/kalnoz_run 1_b.png'",
+                       " plot './kalnoz-output/kalnoz_run 1_main_fields_west_boundary.dat' using 2:3"}));
+    EXPECT_EQ(gnuplot_runs(), std::vector<std::string>{copy});
+    // The template itself is left as it was.
+    EXPECT_EQ(read_file("./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu"),
+              "set out './kalnoz-output/kalnoz_SIM_ID_b.png'\n"
+              "plot './kalnoz-output/kalnoz_SIM_ID_main_fields_west_boundary.dat' using 2:3\n");
+}
+
+}  // namespace
+}  // namespace kalnoz
