@@ -1,0 +1,78 @@
+// The ways a run ends early: a failed file operation or allocation (message on
+// the error stream, exit status = the error's number) and the stop on input
+// that makes the run meaningless (one line on the screen, exit status 1).
+#include "common/failures.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/records.hpp"
+
+namespace kalnoz {
+
+// Defined with the units: closes every unit as it stands, ignoring errors.
+void close_all_units_as_they_stand();
+
+namespace {
+
+const char* failure_text(int number) {
+    switch (number) {
+        case 24: return "end-of-file during read, unit %d, file %s";
+        case 29: return "file not found, unit %d, file %s";
+        case 9: return "permission to access file denied, unit %d, file %s";
+        case 43: return "file name specification error, unit %d, file %s";
+        case 30: return "open failure, unit %d, file %s";
+        case 38: return "error during write, unit %d, file %s";
+        case 39: return "error during read, unit %d, file %s";
+        case 59: return "list-directed I/O syntax error, unit %d, file %s";
+        case 64: return "input conversion error, unit %d, file %s";
+        case 41: return "insufficient virtual memory";
+        case 179: return "Cannot allocate array - overflow on array size calculation.";
+        default: return "I/O error, unit %d, file %s";
+    }
+}
+
+// "severe (N): text" as one record on the error stream, then every unit
+// closed with what was written, and the process ends with status N.
+[[noreturn]] void fail(int number, int unit, const std::string& file) {
+    std::string line = "severe (" + int_text(number) + "): ";
+    for (const char* t = failure_text(number); *t != '\0'; ++t) {
+        if (t[0] == '%' && t[1] == 'd') {
+            line += int_text(unit);
+            ++t;
+        } else if (t[0] == '%' && t[1] == 's') {
+            line += file;
+            ++t;
+        } else {
+            line += *t;
+        }
+    }
+    line += "\r\n";
+    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    close_all_units_as_they_stand();
+    std::_Exit(number);
+}
+
+}  // namespace
+
+void io_failure(int number, int unit, const std::string& file) { fail(number, unit, file); }
+
+void alloc_failure(int number) { fail(number, 0, std::string()); }
+
+void stop_run(const std::string& message) {
+    write_script(CONSOLE_OUT, message);
+    close_all_units();
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+void end_run() {
+    close_all_units();
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+}  // namespace kalnoz

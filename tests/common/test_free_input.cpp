@@ -1,0 +1,308 @@
+// Free-format input: separators, null values, repeats, slashes, exponent
+// forms, quoted texts, record ends, the errors of a bad value, and the round
+// trip of what the writers produce.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/failures.hpp"
+#include "records_fixture.hpp"
+
+using namespace kalnoz;
+using kalnoz_test::RecordsTest;
+using kalnoz_test::slurp;
+using kalnoz_test::spit;
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double keep = -777.0;  // the value an item holds before the read
+
+}  // namespace
+
+TEST_F(RecordsTest, DoublesReadInEveryNumberForm) {
+    struct Case {
+        const char* record;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.5D2", 150.0},
+        {"2.5-3", 0.0025},
+        {"1.5e2", 150.0},
+        {"1.5E+2", 150.0},
+        {"1.5d-2", 0.015},
+        {"1.5Q2", 150.0},
+        {"1.5q-2", 0.015},
+        {"-2.5+1", -25.0},
+        {"3", 3.0},
+        {"+.5", 0.5},
+        {"5.", 5.0},
+        {"  0.100000000000000     ", 0.1},
+        {"  5.000000000000000E-002", 0.05},
+        {" -1.500000000000000-120", -1.5e-120},
+        {"  1.000000000000000+100", 1.0e100},
+        {"   1.00000E+000", 1.0},
+        {"   999999999999999.     ", 999999999999999.0},
+        {"\t-7.25\t! comment", -7.25},
+        {"1.0e-400", 0.0},
+        {"Infinity", inf},
+        {"-Infinity", -inf},
+        {"-Inf", -inf},
+        // the largest double, rounded up in its last digit by the output
+        {"  1.797693134862316E+308", std::numeric_limits<double>::max()},
+        {"-1.8+308", -std::numeric_limits<double>::max()},
+    };
+    for (const Case& c : cases) {
+        spit("in.dat", std::string(c.record) + "\n");
+        open_unit(10, "in.dat");
+        double x = keep;
+        read_free(10, x);
+        close_unit(10);
+        EXPECT_EQ(x, c.value) << c.record;
+    }
+    spit("in.dat", "NaN\n");
+    open_unit(10, "in.dat");
+    double x = 0.0;
+    read_free(10, x);
+    close_unit(10);
+    EXPECT_TRUE(std::isnan(x));
+}
+
+TEST_F(RecordsTest, StatementsTakeSeparatorsNullsRepeatsAndSlashes) {
+    struct Case {
+        const char* content;
+        std::vector<double> values;  // three items
+    };
+    const Case cases[] = {
+        {"1 2 3\n", {1, 2, 3}},
+        {"1,2,3\n", {1, 2, 3}},
+        {"1 , 2\t,\t3\n", {1, 2, 3}},
+        {"1,,3\n", {1, keep, 3}},
+        {",2,3\n", {keep, 2, 3}},
+        {"1 2 ,, 9\n", {1, 2, keep}},
+        {"3*7\n", {7, 7, 7}},
+        {"2*,9\n", {keep, keep, 9}},
+        {"1 2*4\n", {1, 4, 4}},
+        {"1 2 / 3\n", {1, 2, keep}},
+        {"1/\n2 3\n", {1, keep, keep}},
+        {"1\n\n   \t\n2\n3\n", {1, 2, 3}},
+        {"\n  \n1 2\n3 4 5\n", {1, 2, 3}},
+        {"1,\n,3\n", {1, keep, 3}},
+        {"1\r\n2\r\n3\r\n", {1, 2, 3}},
+        {"1 2 3", {1, 2, 3}},  // last record without its LF
+    };
+    for (const Case& c : cases) {
+        spit("in.dat", c.content);
+        open_unit(10, "in.dat");
+        Field v(3, keep);
+        read_free(10, v);
+        close_unit(10);
+        EXPECT_EQ(v.d, c.values) << c.content;
+    }
+}
+
+TEST_F(RecordsTest, EachStatementStartsANewRecord) {
+    spit("in.dat", "  38   ! number of parameters\n1 2 3\nskipped\n\n 4\n");
+    open_unit(10, "in.dat");
+    int a = 0, b = 0, c = 0;
+    read_free(10, a);
+    read_free(10, b);
+    read_free(10);  // a statement without items passes one record
+    read_free(10, c);
+    close_unit(10);
+    EXPECT_EQ(a, 38);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 4);
+}
+
+TEST_F(RecordsTest, IntegersAndTextsReadWithTheirDeclaredForms) {
+    spit("in.dat",
+         "-2147483648 +2147483647\n"
+         "nozzle_A   ! identifier\n"
+         "'a b, c/d' \"say \"\"hi\"\"\" 'it''s'\n"
+         "abcdefgh 2*xy\n"
+         "'name with blanks' 3 2.5\r\n");
+    open_unit(10, "in.dat");
+    int lo = 0, hi = 0, n = 0;
+    double x = 0;
+    std::string id, q1, q2, q3, cut, r1, r2, name;
+    read_free(10, lo, hi);
+    read_free(10, InItem::text(id, 12));
+    read_free(10, InItem::text(q1, 10), InItem::text(q2, 8), InItem::text(q3, 4));
+    read_free(10, InItem::text(cut, 3), InItem::text(r1, 2), InItem::text(r2, 3));
+    read_free(10, InItem::text(name, 100), n, x);
+    close_unit(10);
+    EXPECT_EQ(lo, -2147483647 - 1);
+    EXPECT_EQ(hi, 2147483647);
+    EXPECT_EQ(id, "nozzle_A    ");
+    EXPECT_EQ(q1, "a b, c/d  ");
+    EXPECT_EQ(q2, "say \"hi\"");
+    EXPECT_EQ(q3, "it's");
+    EXPECT_EQ(cut, "abc");
+    EXPECT_EQ(r1, "xy");
+    EXPECT_EQ(r2, "xy ");
+    EXPECT_EQ(name, fixed_text("name with blanks", 100));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(x, 2.5);
+}
+
+TEST_F(RecordsTest, ABadValueEndsTheRunWithItsError) {
+    struct Case {
+        const char* content;
+        bool integer;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"abc\n", true, 59, "list-directed I/O syntax error"},
+        {"1.5x\n", false, 59, "list-directed I/O syntax error"},
+        {"'5'\n", true, 59, "list-directed I/O syntax error"},
+        {"38!comment\n", true, 59, "list-directed I/O syntax error"},
+        // two CRs before the LF: one stays in the record
+        {"1.5\r\r\n", false, 59, "list-directed I/O syntax error"},
+        {"NaN\n", true, 59, "list-directed I/O syntax error"},
+        {"1.5\n", true, 64, "input conversion error"},
+        {"1E5\n", true, 64, "input conversion error"},
+        {"2147483648\n", true, 64, "input conversion error"},
+        {"-\n", true, 64, "input conversion error"},
+        {"1e999\n", false, 64, "input conversion error"},
+        {"1.5.2\n", false, 64, "input conversion error"},
+        {"1.5e\n", false, 64, "input conversion error"},
+        {".\n", false, 64, "input conversion error"},
+        {"\n\n", true, 24, "end-of-file during read"},
+    };
+    for (const Case& c : cases) {
+        spit("in.dat", c.content);
+        const std::string msg = "^severe \\(" + std::to_string(c.number) + "\\): " + c.text + ", unit 10, file in\\.dat\r\n$";
+        EXPECT_EXIT(
+            {
+                open_unit(10, "in.dat");
+                int i = 0;
+                double x = 0;
+                if (c.integer)
+                    read_free(10, i);
+                else
+                    read_free(10, x);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.number), msg)
+            << c.content;
+    }
+}
+
+TEST_F(RecordsTest, AStatementNeedingMoreRecordsThanTheFileHasEndsWith24) {
+    spit("in.dat", "1 2\n");
+    EXPECT_EXIT(
+        {
+            open_unit(10, "in.dat");
+            Field v(3);
+            read_free(10, v);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(24), "severe \\(24\\): end-of-file during read, unit 10, file in\\.dat");
+}
+
+// Doubles written by write_free and by (ES23.15) and read back. Decimals of
+// 15 significant digits come back exactly: the 15-digit fixed form restores
+// the decimal itself, and the closest 16-digit decimal lies no farther from
+// the double than the 15-digit one does. Arbitrary doubles come back within
+// half a unit of the last written digit plus the half ulp of the conversion:
+// 5e-15 + 1.2e-16 relative for 15 digits, 5e-16 + 1.2e-16 for 16 digits.
+TEST_F(RecordsTest, WrittenDoublesReadBack) {
+    std::mt19937_64 gen(20240611);
+    const int n = 3000;
+    Field decimals(n), doubles(n);
+    std::uniform_int_distribution<long long> mantissa(100000000000000LL, 999999999999999LL);
+    std::uniform_int_distribution<int> decade(-40, 40), sign(0, 1);
+    for (int k = 1; k <= n; ++k) {
+        const std::string t = (sign(gen) ? "-" : "") + std::to_string(mantissa(gen)) + "e" + std::to_string(decade(gen) - 14);
+        decimals(k) = std::strtod(t.c_str(), nullptr);
+        double x;
+        do {
+            std::uint64_t bits = gen();
+            std::memcpy(&x, &bits, sizeof x);
+        } while (!std::isnormal(x));
+        doubles(k) = x;
+    }
+    // a few that sit on the edges of the two forms
+    decimals(1) = 0.1;
+    decimals(2) = 999999999999999.0;
+    decimals(3) = 1.0e15;
+    doubles(1) = std::nextafter(0.1, 0.0);
+    doubles(2) = std::nextafter(1.0e15, 0.0);
+    doubles(3) = std::numeric_limits<double>::max();
+
+    open_unit(20, "free.dat");
+    write_free(20, decimals);
+    write_free(20, doubles);
+    close_unit(20);
+    open_unit(21, "es.dat");
+    for (int k = 1; k <= n; ++k) write_fmt(21, "(ES23.15)", decimals(k));
+    write_fmt(21, "(3(1X,ES23.15))", doubles);
+    close_unit(21);
+
+    Field free_dec(n), free_dbl(n), es_dec(n), es_dbl(n);
+    open_unit(20, "free.dat");
+    read_free(20, free_dec);
+    read_free(20, free_dbl);
+    close_unit(20);
+    open_unit(21, "es.dat");
+    for (int k = 1; k <= n; ++k) read_free(21, es_dec(k));
+    read_free(21, es_dbl);
+    close_unit(21);
+
+    for (int k = 1; k <= n; ++k) {
+        const double x = doubles(k);
+        EXPECT_EQ(free_dec(k), decimals(k)) << free_double(decimals(k));
+        EXPECT_EQ(es_dec(k), decimals(k)) << decimals(k);
+        const bool fixed = free_double(x).find('E') == std::string::npos;
+        const double tol_free = (fixed ? 5.0e-15 : 5.0e-16) + 1.2e-16;
+        EXPECT_LE(std::fabs(free_dbl(k) - x), tol_free * std::fabs(x)) << free_double(x);
+        EXPECT_LE(std::fabs(es_dbl(k) - x), (5.0e-16 + 1.2e-16) * std::fabs(x)) << x;
+    }
+}
+
+TEST_F(RecordsTest, WrittenIntegersAndSpecialValuesReadBack) {
+    open_unit(20, "out.dat");
+    write_free(20, 0, -1, 2147483647, -2147483647 - 1);
+    write_fmt(20, "(2(I12),2(1X,ES9.2))", 42, -42, inf, std::nan(""));
+    write_free(20, -inf, inf);
+    close_unit(20);
+    open_unit(20, "out.dat");
+    int a = 1, b = 1, c = 1, d = 1, e = 0, f = 0;
+    double g = 0, h = 0, i = 0, j = 0;
+    read_free(20, a, b, c, d);
+    read_free(20, e, f, g, h);
+    read_free(20, i, j);
+    close_unit(20);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(c, 2147483647);
+    EXPECT_EQ(d, -2147483647 - 1);
+    EXPECT_EQ(e, 42);
+    EXPECT_EQ(f, -42);
+    EXPECT_EQ(g, inf);
+    EXPECT_TRUE(std::isnan(h));
+    EXPECT_EQ(i, -inf);
+    EXPECT_EQ(j, inf);
+}
+
+TEST_F(RecordsTest, ConsoleInputReadsStandardInput) {
+    spit("keys.txt", "\n7 2.5\r\nrest\n");
+    EXPECT_EXIT(
+        {
+            if (std::freopen("keys.txt", "r", stdin) == nullptr) std::_Exit(100);
+            int i = 0;
+            double x = 0;
+            read_free(CONSOLE_IN, i, x);
+            std::string line;
+            if (read_line(CONSOLE_IN, line) || trim(line) != "rest" || x != 2.5) std::_Exit(101);
+            read_free(CONSOLE_IN);  // waits for one more line: none is left
+            std::_Exit(i);
+        },
+        ::testing::ExitedWithCode(24), "severe \\(24\\): end-of-file during read, unit -4, file standard input");
+}
