@@ -1,0 +1,420 @@
+// The nozzle contour reader: parts of the wall, their curves, the boundary
+// points of the grid and the throat.
+#include "geometry/contour.hpp"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "common/arrays.hpp"
+#include "common/failures.hpp"
+#include "common/records.hpp"
+
+namespace kalnoz {
+
+namespace {
+
+constexpr int lu_contour = 40;
+constexpr int lu_boundary = 10;
+constexpr int lu_geometry = 61;
+constexpr int lu_mirror = 13;
+
+const char* const contour_file = "./kalnoz-input/contorno.txt";
+const char* const boundary_file = "./kalnoz-input/gridboundary.dat";
+const char* const geometry_file = "./kalnoz-input/geometria_completa.txt";
+const char* const mirror_file = "./kalnoz-input/contorno_espelho_metrico.txt";
+
+constexpr double inch = 0.0254;  // m
+constexpr double pi = 3.141592653589793;
+constexpr std::size_t command_length = 128;
+
+ContourState state;
+
+// The curve a command selects; keywords compare exactly, trailing blanks aside.
+enum class Curve { none, line, arcr, arc_upper, arc_lower, exp };
+
+Curve curve_of(const std::string& command) {
+    const std::string k = trim(command);
+    if (k == "line" || k == "Line") return Curve::line;
+    if (k == "arcr" || k == "Arcr") return Curve::arcr;
+    if (k == "arcc+" || k == "Arcc+") return Curve::arc_upper;
+    if (k == "arcc-" || k == "Arcc-") return Curve::arc_lower;
+    if (k == "exp") return Curve::exp;
+    return Curve::none;
+}
+
+// A record of blanks and tabs only holds no value.
+bool blank_record(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The first value of a record as a free-format text read takes it: up to a
+// blank, tab, comma or slash, or a quoted text with doubled delimiters; then
+// without its leading and trailing blanks.
+std::string first_token(const std::string& line) {
+    std::size_t k = line.find_first_not_of(" \t");
+    std::string tok;
+    if (k == std::string::npos) return tok;
+    const char c = line[k];
+    if (c == '\'' || c == '"') {
+        for (++k; k < line.size(); ++k) {
+            if (line[k] == c) {
+                if (k + 1 < line.size() && line[k + 1] == c) {
+                    tok += c;
+                    ++k;
+                } else {
+                    break;
+                }
+            } else {
+                tok += line[k];
+            }
+        }
+    } else {
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != ',' && line[k] != '/')
+            tok += line[k++];
+    }
+    return trim(adjustl(tok));
+}
+
+// Records 4 to 12 of the metric mirror: the comment block of a contour file.
+void write_mirror_comment(int record) {
+    const std::string colons = " " + std::string(67, ':');
+    switch (record) {
+        case 4:
+        case 12:
+            write_fmt(lu_mirror, "(A)", colons);
+            break;
+        case 5:
+            write_fmt(lu_mirror, "(A,A)",
+                      " :: Põe-se o comprimento de cada parte da tubeira e a quantidade resp",
+                      "ectiva de volumes de controle que ela ocupa");
+            break;
+        case 6:
+            write_fmt(lu_mirror, "(A)", " :: Após isto o contorno propriamente dito, comandos:");
+            break;
+        case 7:
+            write_fmt(lu_mirror, "(A)", " :: 1) Line : Interpolação Linear, Argumentos: Yfinal");
+            break;
+        case 8:
+            write_fmt(lu_mirror, "(A,A)",
+                      " :: 2) arcr : Interpolação Circular, Argumentos: Yfinal, raio de arredon",
+                      "damento (+ concavidade para baixo) (- concavidade para cima)");
+            break;
+        case 9:
+            write_fmt(lu_mirror, "(A)",
+                      " :: 3) arcc+ : Interpolação Circular, Argumentos: Centro em x e em y , Concavidade para baixo");
+            break;
+        case 10:
+            write_fmt(lu_mirror, "(A)",
+                      " :: 4) arcc- : Interpolação Circular, Argumentos: Centro em x e em y , Concavidade para cima");
+            break;
+        case 11:
+            write_fmt(lu_mirror, "(A)",
+                      " :: 5) exp   : Interpolação Exponencial (y=k*exp(cx)), Argumentos: c e k ");
+            break;
+        default:
+            break;
+    }
+}
+
+// Lengths shown in inches, as the user gave them.
+double in_inches(double v) { return v * 1000.0 / 25.4; }
+
+}  // namespace
+
+ContourState& contour_state() { return state; }
+
+void reset_contour_state() { state = ContourState{}; }
+
+void line_coefficients(double x1, double y1, double x2, double y2, double& a, double& b) {
+    a = (y1 - y2) / (x1 - x2);
+    b = y1 - a * x1;
+}
+
+void arc_centre(double x1, double y1, double x2, double y2, double r, double& cx, double& cy) {
+    const double d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const double D = r * r - (d / 2.0) * (d / 2.0);
+    if (D < 0.0) return;
+    const double h = std::sqrt(D);
+    const double xm = (x1 + x2) / 2.0;
+    const double ym = (y1 + y2) / 2.0;
+    if (r > 0.0) {
+        cx = xm + (y2 - y1) * h / d;
+        cy = ym - (x2 - x1) * h / d;
+    } else if (r < 0.0) {
+        cx = xm - (y2 - y1) * h / d;
+        cy = ym + (x2 - x1) * h / d;
+    }
+}
+
+void contour_command(int sistema, std::string& command, double x1, double y1, double x2, double& y2,
+                     double& r, double& c1, double& c2) {
+    if (sistema == 1) {
+        y2 *= inch;
+        r *= inch;
+        c1 *= inch;
+        c2 *= inch;
+    }
+
+    const Curve curve = curve_of(command);
+    switch (curve) {
+        case Curve::line:
+            line_coefficients(x1, y1, x2, y2, c1, c2);
+            break;
+        case Curve::arcr: {
+            // A radius shorter than half the chord cannot join the end points.
+            const double d = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+            const double D = r * r - (d / 2.0) * (d / 2.0);
+            if (D >= 0.0) {
+                arc_centre(x1, y1, x2, y2, r, c1, c2);
+            } else {
+                write_free(CONSOLE_OUT, "ERRO - ARCO DE ARREDONDAMENTO INVALIDO !!!! - PASSANDO PARA RETA ...");
+                command = fixed_text("line", command_length);
+                line_coefficients(x1, y1, x2, y2, c1, c2);
+            }
+            break;
+        }
+        case Curve::arc_upper:
+        case Curve::arc_lower: {
+            // The circle of centre (c1, c2) through the start point gives the end radius.
+            double R = std::sqrt((x1 - c1) * (x1 - c1) + (y1 - c2) * (y1 - c2));
+            if (curve == Curve::arc_lower) R = -R;
+            r = R;
+            y2 = c2 + R * std::sin(std::acos((x2 - c1) / R));
+            break;
+        }
+        case Curve::exp: {
+            const double k = std::exp((x1 * std::log(y2) - x2 * std::log(y1)) / (x1 - x2));
+            const double c = (std::log(y2) - std::log(k)) / x2;
+            c1 = c;
+            c2 = k;
+            break;
+        }
+        case Curve::none:
+            break;
+    }
+
+    // The part's block of the geometry listing: the keyword after any change
+    // to a line, then its quantities in the user's units.
+    const Curve shown = curve_of(command);
+    write_fmt(lu_geometry, "(/,A,A)", "comando = ", trim(adjustl(command)));
+    if (sistema != 1) {
+        write_free(lu_geometry, "x1 = ", x1);
+        write_free(lu_geometry, "x2 = ", x2);
+        write_free(lu_geometry, "y1 = ", y1);
+        write_free(lu_geometry, "y2 = ", y2);
+        write_free(lu_geometry, "r = ", r);
+        if (shown == Curve::line) {
+            write_free(lu_geometry, "a = ", c1);
+            write_free(lu_geometry, "b = ", c2);
+        } else if (shown == Curve::exp) {
+            write_free(lu_geometry, "c = ", c1);
+            write_free(lu_geometry, "k = ", c2);
+        } else if (shown != Curve::none) {
+            write_free(lu_geometry, "arc(cx) = ", c1);
+            write_free(lu_geometry, "arc(cy) = ", c2);
+        }
+    } else {
+        write_free(lu_geometry, "x1 = ", in_inches(x1));
+        write_free(lu_geometry, "x2 = ", in_inches(x2));
+        write_free(lu_geometry, "y1 = ", in_inches(y1));
+        write_free(lu_geometry, "y2 = ", in_inches(y2));
+        if (shown == Curve::line) {
+            // The slope is a ratio of lengths: the same in inches as in metres.
+            write_free(lu_geometry, "a = ", c1);
+            write_free(lu_geometry, "b = ", in_inches(c2));
+        } else {
+            write_free(lu_geometry, "r = ", in_inches(r));
+            if (shown == Curve::exp) {
+                // c is per unit length: per inch it is c times the inch in metres.
+                write_free(lu_geometry, "c = ", c1 * 25.4 / 1000.0);
+                write_free(lu_geometry, "k = ", in_inches(c2));
+            } else if (shown != Curve::none) {
+                write_free(lu_geometry, "arc(cx) = ", in_inches(c1));
+                write_free(lu_geometry, "arc(cy) = ", in_inches(c2));
+            }
+        }
+    }
+}
+
+void contour_y(const std::string& command, double x, double c1, double c2, double r, double& y) {
+    switch (curve_of(command)) {
+        case Curve::line:
+            y = c1 * x + c2;
+            break;
+        case Curve::arcr:
+        case Curve::arc_upper:
+        case Curve::arc_lower:
+            y = c2 + r * std::sin(std::acos((x - c1) / r));
+            break;
+        case Curve::exp:
+            y = c2 * std::exp(c1 * x);
+            break;
+        case Curve::none:
+            break;
+    }
+}
+
+void read_contour(int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& rcg) {
+    // Units, inlet radius, throat rounding radius and the nine comment records.
+    open_unit(lu_contour, contour_file);
+    int sistema = 0;
+    read_free(lu_contour, sistema);
+    const bool inches = sistema == 1;
+    if (inches) {
+        open_unit(lu_mirror, mirror_file);
+        write_free(lu_mirror, 0, " :: Sistema de Unidades (0 = metros) (1 = polegadas)");
+    }
+    double R_in = 0.0;
+    read_free(lu_contour, R_in);
+    if (inches) write_fmt(lu_mirror, "(1P,E15.5E3,A)", R_in * inch, " :: Raio de entrada da tubeira");
+    read_free(lu_contour, rcg);
+    if (inches) write_fmt(lu_mirror, "(1P,E15.5E3,A)", rcg * inch, " :: Raio de arredondamento da garganta");
+    for (int rec = 4; rec <= 12; ++rec) {
+        read_free(lu_contour);
+        if (inches) write_mirror_comment(rec);
+    }
+
+    // Count the parts: the "--" record closes the list of part records.
+    int n = -1;
+    {
+        std::string line;
+        int reads = 0;
+        while (reads < 100) {
+            if (read_line(lu_contour, line)) break;
+            if (blank_record(line)) continue;
+            ++reads;
+            if (first_token(line) == "--") {
+                n = reads - 1;
+                break;
+            }
+        }
+    }
+    if (n < 0)
+        stop_run("read_contour: no \"--\" record among the 100 records after record 12 of "
+                 "./kalnoz-input/contorno.txt");
+    if (n < 2)
+        stop_run("read_contour: the contour has " + int_text(n) +
+                 (n == 1 ? " part" : " parts") + "; a nozzle needs at least two");
+    close_unit(lu_contour);
+    open_unit(lu_contour, contour_file);
+    for (int rec = 1; rec <= 12; ++rec) read_free(lu_contour);
+
+    // The part table: length and base volumes of each part.
+    Field L(n), dx(n);
+    IntArray Np(n);
+    IntArray before(n);  // base volumes of the parts before part p: N_1 + ... + N_(p-1)
+    double L_tot = 0.0;
+    int N_tot = 0;
+    for (int p = 1; p <= n; ++p) {
+        read_free(lu_contour, L(p), Np(p));
+        if (inches) write_free(lu_mirror, L(p) * 25.4 / 1000.0, Np(p));
+        if (Np(p) < 1)
+            stop_run("read_contour: part " + int_text(p) + " has " + int_text(Np(p)) +
+                     " volumes; every part needs at least one");
+        before(p) = N_tot;
+        L_tot += L(p);
+        N_tot += Np(p);
+    }
+    read_free(lu_contour);
+    if (inches) write_fmt(lu_mirror, "(A)", "--");
+
+    // Refinement: every base volume becomes J volumes.
+    const int J = static_cast<int>(static_cast<double>(nx - 2) / static_cast<double>(N_tot));
+    for (int p = 1; p <= n; ++p) dx(p) = L(p) / static_cast<double>(J * Np(p));
+
+    if (inches) {
+        L_tot *= inch;
+        R_in *= inch;
+        rcg *= inch;
+        for (int p = 1; p <= n; ++p) {
+            L(p) *= inch;
+            dx(p) *= inch;
+        }
+    }
+
+    // Axis points. The exit column sits at exactly L_tot, not at the sum of
+    // the steps; with nx - 2 a whole multiple of N_tot it is column nx - 1.
+    const int ncol = J * N_tot + 1;
+    Field x(nx);
+    x(1) = 0.0;
+    for (int p = 1; p <= n; ++p) {
+        for (int s = J * before(p) + 1; s <= J * (before(p) + Np(p)); ++s) {
+            if (s < ncol - 1) x(s + 1) = x(s) + dx(p);
+        }
+    }
+    x(ncol) = L_tot;
+    open_unit(lu_boundary, boundary_file);
+    write_free(lu_boundary, "south boundary");
+    for (int i = 1; i <= ncol; ++i) write_free(lu_boundary, x(i), 0.0);
+
+    open_unit(lu_geometry, geometry_file);
+    write_free(lu_geometry, "sistema = ", sistema);
+    write_free(lu_boundary, "north boundary");
+
+    // Wall points, part by part; the first column of a part lies on its own curve.
+    std::string& command = state.command;
+    double& r = state.r;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
+    bool throat_seen = false;
+    for (int p = 1; p <= n; ++p) {
+        read_free(lu_contour, InItem::text(command, command_length));
+        x1 = x2;  // 0 for the first part
+        y1 = y2;  // R_in for the first part
+        x2 = x1 + L(p);
+        if (inches) write_fmt(lu_mirror, "(A)", command);
+
+        switch (curve_of(command)) {
+            case Curve::line:
+            case Curve::exp:
+                read_free(lu_contour, y2);
+                if (inches) write_free(lu_mirror, y2 * inch);
+                break;
+            case Curve::arcr:
+                read_free(lu_contour, y2, r);
+                if (inches) write_free(lu_mirror, y2 * inch, r * inch);
+                break;
+            case Curve::arc_upper:
+            case Curve::arc_lower:
+                read_free(lu_contour, c1, c2);
+                if (inches) write_free(lu_mirror, c1 * inch, c2 * inch);
+                break;
+            case Curve::none:
+                stop_run("read_contour: part " + int_text(p) + ": \"" + trim(adjustl(command)) +
+                         "\" is not a contour command (line, Line, arcr, Arcr, arcc+, Arcc+, arcc-, Arcc-, exp)");
+        }
+
+        contour_command(sistema, command, x1, y1, x2, y2, r, c1, c2);
+
+        // The throat: the first part from the second on that does not narrow.
+        if (p >= 2 && y1 <= y2) {
+            throat_seen = true;
+            if (state.throat == 0) {
+                Sg = pi * y1 * y1;
+                ig = J * before(p) + 1;
+                state.throat = 1;
+            }
+        }
+
+        for (int l = J * before(p) + 1; l <= J * (before(p) + Np(p)); ++l) {
+            contour_y(command, x(l), c1, c2, r, y);
+            write_free(lu_boundary, x(l), y);
+        }
+    }
+
+    // The exit point on the last part's curve, then the closing axis record.
+    contour_y(command, x(ncol), c1, c2, r, y);
+    write_free(lu_boundary, L_tot, y);
+    write_free(lu_boundary, L_tot, 0.0);
+
+    close_unit(lu_contour);
+    close_unit(lu_boundary);
+    close_unit(lu_geometry);
+    if (inches) close_unit(lu_mirror);
+
+    if (!throat_seen)
+        stop_run("read_contour: no throat: no part from the second on has a start radius "
+                 "not greater than its end radius");
+}
+
+}  // namespace kalnoz

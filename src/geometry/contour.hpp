@@ -1,0 +1,48 @@
+// The nozzle contour: the wall radius y(x) from the inlet to the exit as a
+// chain of parts (line, circular arc, exponential), read from
+// ./kalnoz-input/contorno.txt and laid out as the boundary points of the grid.
+#pragma once
+
+#include <string>
+
+namespace kalnoz {
+
+// What the contour reader keeps from one call to the next within a run: the
+// throat is found at most once, and a part that sets no arc radius leaves the
+// last one standing.
+struct ContourState {
+    int throat = 0;                               // 1 once the throat has been found
+    double r = 0.0;                               // arc radius, signed
+    std::string command = std::string(128, ' ');  // curve command of the current part
+};
+
+ContourState& contour_state();
+// Back to the values at program start (for tests).
+void reset_contour_state();
+
+// Reads the contour, refines its base grid to nx - 2 volumes along the nozzle,
+// writes gridboundary.dat, geometria_completa.txt and (for a contour in inches)
+// contorno_espelho_metrico.txt, and returns the throat column ig, the throat
+// area Sg and the throat rounding radius rcg (m). ny is not used.
+void read_contour(int nx, int ny, int& ig, double& Sg, double& rcg);
+
+// Completes one part from its start point (x1, y1) and end abscissa x2: the
+// curve coefficients c1, c2 (for arcc also y2 and r), in metres; writes the
+// part's block of the geometry listing (unit 61). An arc whose radius is below
+// half its chord becomes a straight line.
+void contour_command(int sistema, std::string& command, double x1, double y1, double x2, double& y2,
+                     double& r, double& c1, double& c2);
+
+// The wall radius y of the part's curve at x; y is left as it was when the
+// command is none of the contour keywords.
+void contour_y(const std::string& command, double x, double c1, double c2, double r, double& y);
+
+// Slope a and intercept b of the straight line through (x1, y1) and (x2, y2).
+void line_coefficients(double x1, double y1, double x2, double y2, double& a, double& b);
+
+// Centre (cx, cy) of the arc of signed radius r from (x1, y1) to (x2, y2):
+// below the chord for r > 0, above it for r < 0. With abs(r) below half the
+// chord there is no such arc, and cx, cy are left as they were.
+void arc_centre(double x1, double y1, double x2, double y2, double r, double& cx, double& cy);
+
+}  // namespace kalnoz
