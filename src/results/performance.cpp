@@ -1,0 +1,200 @@
+#include "results/performance.hpp"
+
+#include <array>
+#include <span>
+
+#include "common/failures.hpp"
+#include "common/records.hpp"
+#include "control/input.hpp"
+
+namespace kalnoz {
+
+namespace {
+
+constexpr const char* block_q1d =
+    "(/,TR1,'*** Analytic solution of the Q1D isentropic flow ***',/,/,"
+    "1P,E25.15,' = fm1D:  mass flow rate (kg/s)',/,"
+    "1P,E25.15,' = Fd1D:  dynamic thrust (N)',/,"
+    "1P,E25.15,' = Fp1D:  dynamic thrust at sea level (p = 101325 Pa) (N)',/,"
+    "1P,E25.15,' = Fpv1D: thrust of pressure in the vacuum (N)',/,"
+    "1P,E25.15,' = F1D:   total thrust at sea level (N)',/,"
+    "1P,E25.15,' = Fv1D:  total thrust in the vacuum (N)',/,"
+    "1P,E25.15,' = Fo:    standard thrust (N)',/,"
+    "1P,E25.15,' = CF1D:  thrust coefficient at sea level (dimensionless)',/,"
+    "1P,E25.15,' = CFv1D: thrust coefficient in the vacuum (dimensionless)',/,"
+    "1P,E25.15,' = ce1D:  characteristic velocity (m/s)',/,"
+    "1P,E25.15,' = c1D:   velocity of efective ejection at the sea level (m/s)',/,"
+    "1P,E25.15,' = cv1D:  velocity of efective ejection in the vacuum (m/s)',/,"
+    "1P,E25.15,' = Is1D:  specific impulse at sea level (s)',/,"
+    "1P,E25.15,' = Isv1D: specific impulse in the vacuum (s)')";
+
+constexpr const char* block_kliegel_levine =
+    "(/,TR1,'*** Analytic solution 2D ***',/,/,"
+    "1P,E25.15,' = CdKL: discharge coefficient of Kliegel and Levine (dimensionless)')";
+
+constexpr const char* block_2d =
+    "(/,TR1,'*** Numeric solution 2D ***',/,/,"
+    "1P,E25.15,' = fme: mass flow rate (kg/s)',/,"
+    "1P,E25.15,' = Fd:  dynamic thrust (N)',/,"
+    "1P,E25.15,' = Fp:  thrust of pressure at sea level (p = 101325 Pa) (N)',/,"
+    "1P,E25.15,' = Fpv: thrust of pressure in the vacuum (N)',/,"
+    "1P,E25.15,' = F:   total thrust at sea level (N)',/,"
+    "1P,E25.15,' = Fv:  total thrust in the vacuum (N)',/,"
+    "1P,E25.15,' = Fo:  standard thrust (N)',/,"
+    "1P,E25.15,' = CF:  thrust coefficient at sea level (dimensionless)',/,"
+    "1P,E25.15,' = CFv: thrust coefficient in the vacuum (dimensionless)',/,"
+    "1P,E25.15,' = ce:  characteristic velocity (m/s)',/,"
+    "1P,E25.15,' = c:   velocity of efective ejection at sea level (m/s)',/,"
+    "1P,E25.15,' = cv:  velocity of efective ejection in the vacuum (m/s)',/,"
+    "1P,E25.15,' = Is:  specific impulse at sea level (s)',/,"
+    "1P,E25.15,' = Isv: specific impulse in the vacuum (s)')";
+
+constexpr const char* block_efficiency =
+    "(/,TR1,'*** Efficiency: numerical solution 2D / analytic Q1D (dimensionless) ***',/,/,"
+    "1P,E25.15,' = discharge coefficient',/,"
+    "1P,E25.15,' = dynamic thrust',/,"
+    "1P,E25.15,' = pressure thrust at sea level (p = 101325 Pa)',/,"
+    "1P,E25.15,' = pressure thrust in the vacuum',/,"
+    "1P,E25.15,' = total thrust at sea level',/,"
+    "1P,E25.15,' = total thrust in the vacuum',/,"
+    "1P,E25.15,' = thrust coefficient at sea level',/,"
+    "1P,E25.15,' = thrust coefficient in the vacuum',/,"
+    "1P,E25.15,' = characterist velocity',/,"
+    "1P,E25.15,' = velocity of efective ejection at sea level',/,"
+    "1P,E25.15,' = velocity of efective ejection in the vacuum',/,"
+    "1P,E25.15,' = specific impulse at sea level',/,"
+    "1P,E25.15,' = specific impulse at vacuum')";
+
+constexpr const char* extrapolation_ratios =
+    "(TR2,1P,E25.15,' = mean h in X (m)',/,"
+    "' 1',1P,E25.15,' = discharge coefficient',/,"
+    "' 2',1P,E25.15,' = dynamic thrust',/,"
+    "' 3',1P,E25.15,' = pressure thrust at sea level (p = 101325 Pa)',/,"
+    "' 4',1P,E25.15,' = pressure thrust in the vacuum',/,"
+    "' 5',1P,E25.15,' = total thrust at sea level',/,"
+    "' 6',1P,E25.15,' = total thrust in the vacuum',/,"
+    "' 7',1P,E25.15,' = thrust coefficient at sea level',/,"
+    "' 8',1P,E25.15,' = thrust coefficient in the vacuum',/,"
+    "' 9',1P,E25.15,' = characteristic velocity',/,"
+    "'10',1P,E25.15,' = velocity of efective ejection at sea level',/,"
+    "'11',1P,E25.15,' = velocity of efective ejection in the vacuum',/,"
+    "'12',1P,E25.15,' = specific impulse at sea level',/,"
+    "'13',1P,E25.15,' = specific impulse in the vacuum')";
+
+constexpr const char* extrapolation_tap = "(I2,1P,E25.15,' = pressao no ponto experimental ',I2,' (Pa)')";
+
+constexpr const char* taps_file = "./kalnoz-input/pontos_experimentais.txt";
+constexpr int max_taps = 20;
+
+}  // namespace
+
+void write_performance(int nx, int ny, int lu, const std::string& sim_id, const Field& X, const Field& Y,
+                       const Field& xp, [[maybe_unused]] const Field& yp, const Field& re, const Field& ye,
+                       double Sg, double Rcag, double gamma, double pr, double go, double po, double Fpv1D,
+                       double Fd1D, double fm1D, double fme, const Field& p, const Field& roe, const Field& u,
+                       const Field& Uce) {
+    const double pi = 3.141592653589793;
+
+    // Quasi-one-dimensional isentropic solution; the sea-level pressure acts
+    // over the whole exit circle of radius Ye.
+    const double Ye = Y(npij(nx, nx - 1, ny - 1));
+    const double Fp1D = Fpv1D - pi * (Ye * Ye) * pr;
+    const double F1D = Fd1D + Fp1D;
+    const double Fv1D = Fd1D + Fpv1D;
+    const double Fo = po * Sg;
+    const double CF1D = F1D / Fo;
+    const double CFv1D = Fv1D / Fo;
+    const double ce1D = Fo / fm1D;
+    const double c1D = F1D / fm1D;
+    const double cv1D = Fv1D / fm1D;
+    const double Is1D = c1D / go;
+    const double Isv1D = cv1D / go;
+    write_fmt(lu, block_q1d, fm1D, Fd1D, Fp1D, Fpv1D, F1D, Fv1D, Fo, CF1D, CFv1D, ce1D, c1D, cv1D, Is1D, Isv1D);
+
+    // Discharge coefficient of Kliegel and Levine for a throat of relative
+    // curvature radius Rcag.
+    const double R = Rcag + 1.0;
+    const double CdKL = 1.0 - ((gamma + 1.0) / (R * R)) *
+                                  (1.0 / 96.0 - (8.0 * gamma - 27.0) / (2304.0 * R) +
+                                   ((754.0 * gamma - 757.0) * gamma + 3633.0) / (276480.0 * (R * R)));
+    write_fmt(lu, block_kliegel_levine, CdKL);
+
+    // Thrust of the 2-D solution over the exit faces: face values at the last
+    // real column, p and u at the fictitious exit nodes, which hold face values.
+    double sum_d = 0.0, sum_p = 0.0, sum_pv = 0.0;
+    for (int j = 2; j <= ny - 1; ++j) {
+        const int np = npij(nx, nx - 1, j);
+        const int npe = npij(nx, nx, j);
+        sum_d += roe(np) * re(np) * Uce(np) * u(npe);
+        sum_p += (p(npe) - pr) * re(np) * ye(np);
+        sum_pv += p(npe) * re(np) * ye(np);
+    }
+    const double Fd = 2.0 * pi * sum_d;
+    const double Fp = 2.0 * pi * sum_p;
+    const double Fpv = 2.0 * pi * sum_pv;
+    const double F = Fd + Fp;
+    const double Fv = Fd + Fpv;
+    const double CF = F / Fo;
+    const double CFv = Fv / Fo;
+    const double ce = Fo / fme;
+    const double c = F / fme;
+    const double cv = Fv / fme;
+    const double Is = c / go;
+    const double Isv = cv / go;
+    write_fmt(lu, block_2d, fme, Fd, Fp, Fpv, F, Fv, Fo, CF, CFv, ce, c, cv, Is, Isv);
+
+    const std::array<double, 13> ratio = {fme / fm1D, Fd / Fd1D, Fp / Fp1D,  Fpv / Fpv1D, F / F1D,
+                                          Fv / Fv1D,  CF / CF1D, CFv / CFv1D, ce / ce1D,   c / c1D,
+                                          cv / cv1D,  Is / Is1D, Isv / Isv1D};
+    write_fmt(lu, block_efficiency, std::span<const double>(ratio));
+
+    // Input of the error-extrapolation tool: the mean spacing along the axis,
+    // the ratios, then the wall pressure at the experimental taps.
+    const int lx = 12;
+    open_unit(lx, out_prefix(sim_id) + ".Quelvarin_3p0");
+    const double h = (X(npij(nx, nx - 1, 1)) - X(npij(nx, 1, 1))) / (nx - 2);
+    write_fmt(lx, extrapolation_ratios, h, std::span<const double>(ratio));
+
+    // The taps: their number, a heading, then (index, x) records in any order
+    // up to the one whose index is the number.
+    std::array<double, max_taps + 1> xexp{};  // slot k for tap k, 1..20
+    std::array<double, max_taps + 1> pexp{};
+    const int lt = 7;
+    open_unit(lt, taps_file);
+    int n = 0;
+    read_free(lt, n);
+    if (n < 1 || n > max_taps) {
+        stop_run(std::string("write_performance: ") + taps_file + " announces " + int_text(n) +
+                 " experimental points; their number must lie in 1..20");
+    }
+    read_free(lt);
+    for (;;) {
+        int k = 0;
+        double x = 0.0;
+        read_free(lt, k, x);
+        if (k < 1 || k > max_taps) {
+            stop_run(std::string("write_performance: ") + taps_file + " holds the experimental point index " +
+                     int_text(k) + "; an index must lie in 1..20");
+        }
+        xexp[k] = x;
+        if (k == n) break;
+    }
+    close_unit(lt);
+
+    // Wall pressure interpolated linearly along the wall nodes; a later
+    // matching interval overwrites an earlier one, and a tap off the wall
+    // keeps 0.
+    for (int k = 1; k <= n; ++k) {
+        for (int i = 1; i <= nx - 1; ++i) {
+            const int na = npij(nx, i, ny);
+            const int nb = npij(nx, i + 1, ny);
+            if (xp(na) <= xexp[k] && xexp[k] <= xp(nb)) {
+                pexp[k] = p(na) + (p(nb) - p(na)) / (xp(nb) - xp(na)) * (xexp[k] - xp(na));
+            }
+        }
+    }
+    for (int k = 1; k <= n; ++k) write_fmt(lx, extrapolation_tap, k + 13, pexp[k], k);
+    close_unit(lx);
+}
+
+}  // namespace kalnoz
