@@ -1,2 +1,14 @@
-// kalnoz: steady compressible flow of a perfect gas through a rocket-engine nozzle.
-int main() { return 0; }
+// kalnoz: steady compressible flow of a perfect gas through a rocket-engine
+// nozzle, by finite volumes and SIMPLEC pseudo-time marching.
+#include "common/failures.hpp"
+#include "common/fpenv.hpp"
+#include "control/run.hpp"
+
+int main() {
+    kalnoz::set_denormals_to_zero();
+    static kalnoz::Run run;
+    kalnoz::start_up(run);
+    kalnoz::march(run);
+    kalnoz::end_of_run(run);
+    kalnoz::end_run();
+}

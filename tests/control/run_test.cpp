@@ -1,0 +1,280 @@
+// Whole runs of the program: convergence of the example, agreement of the
+// solver options, viscous and turbulent runs, restarts, and the stops.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control/backup.hpp"
+#include "control/state.hpp"
+#include "run_case.hpp"
+
+namespace kalnoz_test {
+namespace {
+
+// The last progress line of a run that ended on the thrust-change test: its
+// change is below the tolerance and not zero, and mass is conserved.
+void expect_converged(const ExampleCase& c, const RunResult& r, double tolerance) {
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto p = c.progress();
+    ASSERT_GE(p.size(), 2u);
+    const Progress& last = p.back();
+    EXPECT_LT(last.dFd, tolerance);
+    EXPECT_NE(last.dFd, 0.0);
+    for (std::size_t k = 0; k + 1 < p.size(); ++k) EXPECT_TRUE(p[k].dFd >= tolerance || p[k].dFd == 0.0) << p[k].it;
+    EXPECT_LE(std::fabs(last.fme_fmi - 1.0), 1e-4);
+    EXPECT_FALSE(std::isnan(last.norm_ratio));
+}
+
+// Width and height of a PNG image, from its IHDR chunk.
+std::pair<unsigned, unsigned> png_size(const fs::path& p) {
+    const std::string b = read_bytes(p);
+    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be32 = [&](std::size_t k) {
+        return (unsigned(static_cast<unsigned char>(b[k])) << 24) | (unsigned(static_cast<unsigned char>(b[k + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(b[k + 2])) << 8) | unsigned(static_cast<unsigned char>(b[k + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// The example with its real plots: convergence, every result file under its
+// name, gnuplot silent but for its warnings, and full-HD images.
+TEST(Run, ExampleConvergesAndWritesEveryResult) {
+    ExampleCase c(true);
+    const RunResult r = c.run();
+    expect_converged(c, r, 1e-8);
+    const Progress last = c.progress().back();
+    EXPECT_GE(last.Fd_ratio, 0.95);
+    EXPECT_LE(last.Fd_ratio, 1.0);
+    EXPECT_LE(last.norm_ratio, 1e-4);  // four orders of magnitude below the first iteration
+    // The run ends at the top of the iteration after that progress line.
+    EXPECT_NE(r.out.find(" -- Aguarde, pos-processamento -- "), std::string::npos);
+    EXPECT_NEAR(c.main_result("Mass flow rate in the exit") / c.main_result("Mass flow rate in the entrance"), 1.0,
+                1e-4);
+
+    const std::string id = "nozzle-euler";
+    std::vector<std::string> names = {"kalnoz-backup-" + id, "mainfields_" + id + ".dat"};
+    for (const char* suffix :
+         {".lst", ".Quelvarin_3p0", "-residual.dat", "-residual.gnu", "-residual.png", "-grid.dat", "-grid.gnu",
+          "-grid.png", "-boundary.gnu", "-boundary.png", "-boundary-east.dat", "-boundary-north.dat",
+          "-boundary-south.dat", "-boundary-west.dat", "-main-fields.dat", "-main-fields-color.gnu",
+          "-main-fields-nivel.gnu", "-thrust.dat", "-thrust.gnu", "-thrust.png"})
+        names.push_back("kalnoz-" + id + suffix);
+    for (const char* field : {"M", "T", "p", "psi", "ro", "u", "v", "vtp"})
+        for (const char* kind : {"color", "nivel"})
+            names.push_back("kalnoz-" + id + "-" + field + "-field-" + kind + ".png");
+    for (const char* plot : {"u-velocity", "v-velocity", "pressure", "temperature", "specific-mass", "mach"})
+        for (const char* ext : {".dat", ".gnu", ".png"}) names.push_back("kalnoz-" + id + "-" + plot + ext);
+    for (const char* side : {"east", "north", "south", "west"})
+        names.push_back("kalnoz_" + id + "_main_fields_" + side + "_boundary.dat");
+    names.push_back("kalnoz_" + id + "_main_fields_boundaries.gnu");
+    for (const auto& name : names) EXPECT_TRUE(fs::exists(c.output(name))) << name;
+    int images = 0;
+    for (const auto& entry : fs::directory_iterator(c.dir.path / "kalnoz-output")) {
+        if (entry.path().extension() != ".png") continue;
+        ++images;
+        EXPECT_EQ(png_size(entry.path()), (std::pair<unsigned, unsigned>{1920, 1080})) << entry.path();
+    }
+    EXPECT_GE(images, 28);
+    std::istringstream err(r.out + r.err);
+    for (std::string line; std::getline(err, line);)
+        EXPECT_EQ(line.find(" line "), std::string::npos) << "gnuplot reported: " << line;
+}
+
+// Every solver option reaches the same discrete solution on a coarse grid.
+TEST(Run, SolverOptionsAgreeOnTheThrust) {
+    double reference = NAN;
+    for (int solver = 0; solver <= 7; ++solver) {
+        SCOPED_TRACE("solver " + std::to_string(solver));
+        ExampleCase c;
+        c.set(R_nx, "30");
+        c.set(R_ny, "10");
+        c.set(R_solver, std::to_string(solver));
+        c.set(R_ver_tela, "0");
+        c.set(R_tolerance, "1.0e-11");
+        c.set(R_itmax, "20000");
+        c.set(R_nitm_u, "10");
+        c.set(R_nitm_p, "20");
+        const RunResult r = c.run();
+        expect_converged(c, r, 1e-11);
+        const double Fd_ratio = c.progress().back().Fd_ratio;
+        if (solver == 0)
+            reference = Fd_ratio;
+        else
+            EXPECT_NEAR(Fd_ratio / reference, 1.0, 1e-5);
+    }
+}
+
+// Viscous runs on a grid packed towards the wall (power law, first step 0.5 mm).
+void set_viscous(ExampleCase& c, const char* modtur) {
+    c.set(R_kg, "3");
+    c.set(R_a1, "5.0e-4");
+    c.set(R_dt2, "1.0e-6");
+    c.set(R_modvis, "1");
+    c.set(R_modtur, modtur);
+    c.set(R_ver_tela, "0");
+}
+
+TEST(Run, LaminarRunConverges) {
+    ExampleCase c;
+    set_viscous(c, "0");
+    const RunResult r = c.run();
+    expect_converged(c, r, 1e-8);
+    const Progress last = c.progress().back();
+    EXPECT_GT(last.Fd_ratio, 0.9);
+    EXPECT_LT(last.Fd_ratio, 1.0);
+    std::printf("laminar: it %d, Fd* %.9f, fme/fmi %.9f, norm/norm1 %.3e\n", last.it, last.Fd_ratio, last.fme_fmi,
+                last.norm_ratio);
+}
+
+// The algebraic eddy viscosity follows the flow explicitly and the first
+// maximum of its F function can move between neighbouring points, so the run
+// settles into a small bounded oscillation rather than a fixed point: check
+// that it stays finite and bounded, with mass conserved to the oscillation.
+TEST(Run, TurbulentRunStaysBoundedWithoutNotANumber) {
+    ExampleCase c;
+    set_viscous(c, "1");
+    c.set(R_tolerance, "-1.0");
+    c.set(R_itmax, "6000");
+    const RunResult r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto p = c.progress();
+    ASSERT_EQ(p.back().it, 6000);
+    for (std::size_t k = p.size() / 2; k < p.size(); ++k) {
+        EXPECT_TRUE(std::isfinite(p[k].norm_ratio)) << p[k].it;
+        EXPECT_GT(p[k].Fd_ratio, 0.8) << p[k].it;
+        EXPECT_LT(p[k].Fd_ratio, 1.0) << p[k].it;
+        EXPECT_LT(std::fabs(p[k].fme_fmi - 1.0), 1e-2) << p[k].it;
+    }
+    std::printf("Baldwin-Lomax: it %d, Fd* %.9f, fme/fmi %.9f, dFd* %.3e\n", p.back().it, p.back().Fd_ratio,
+                p.back().fme_fmi, p.back().dFd);
+}
+
+// The iteration number stored in the restart file: it_start is that number + 1.
+int restart_iteration(const ExampleCase& c, int nx, int ny) {
+    InDir in(c.dir.path);
+    kalnoz::Run run;
+    run.prm.nx = nx;
+    run.prm.ny = ny;
+    const int nxy = nx * ny;
+    kalnoz::Arrays& a = run.ar;
+    for (kalnoz::Field* f : {&a.p, &a.pl, &a.T, &a.ro, &a.roe, &a.ron, &a.u, &a.v, &a.ue, &a.ve, &a.un, &a.vn,
+                             &a.Uce, &a.Vcn})
+        *f = kalnoz::Field(nxy);
+    a.p_in = kalnoz::Field(ny);
+    int it_start = 1;
+    double norm1 = 0, tcpu = 0;
+    kalnoz::load_backup(nx, ny, it_start, norm1, tcpu, a.p, a.p_in, a.pl, a.T, a.ro, a.roe, a.ron, a.u, a.v, a.ue,
+                        a.ve, a.un, a.vn, a.Uce, a.Vcn, run.prm.sim_id = "nozzle-euler");
+    return it_start - 1;
+}
+
+std::vector<int> iterations(const std::vector<Progress>& p) {
+    std::vector<int> its;
+    for (const auto& x : p) its.push_back(x.it);
+    return its;
+}
+
+// Residual-file records: headers ("#...") and iteration numbers.
+std::vector<std::string> residual_records(const ExampleCase& c) {
+    return file_records(c.output("kalnoz-nozzle-euler-residual.dat"));
+}
+
+TEST(Run, RestartContinuesTheIterationNumbering) {
+    ExampleCase c;
+    c.set(R_tolerance, "-1.0");
+    c.set(R_itmax, "10");
+    c.set(R_wlf, "5");
+    c.set(R_ver_tela, "0");
+    ASSERT_EQ(c.run().status, 0);
+    EXPECT_EQ(iterations(c.progress()), (std::vector<int>{5, 10}));
+    EXPECT_EQ(restart_iteration(c, 62, 22), 10);
+    auto res = residual_records(c);
+    ASSERT_EQ(res.size(), 3u);
+    EXPECT_EQ(res[0].substr(0, 1), "#");
+    EXPECT_EQ(res[1].substr(0, 5), "    5");
+    EXPECT_EQ(res[2].substr(0, 5), "   10");
+
+    c.set(R_reload, "1");
+    ASSERT_EQ(c.run().status, 0);
+    EXPECT_EQ(iterations(c.progress()), (std::vector<int>{5, 10, 15, 20}));
+    EXPECT_EQ(restart_iteration(c, 62, 22), 21);
+    res = residual_records(c);
+    ASSERT_EQ(res.size(), 6u);
+    EXPECT_EQ(res[3].substr(0, 1), "#");
+    EXPECT_EQ(res[4].substr(0, 5), "   15");
+    EXPECT_EQ(res[5].substr(0, 5), "   20");
+}
+
+TEST(Run, ReloadWithoutRestartFileRunsAsAFreshRun) {
+    ExampleCase c;
+    c.set(R_tolerance, "-1.0");
+    c.set(R_itmax, "10");
+    c.set(R_wlf, "5");
+    c.set(R_reload, "1");
+    c.set(R_ver_tela, "0");
+    const RunResult r = c.run();
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("load_backup: Backup file does not exist."), std::string::npos);
+    const auto p = c.progress();
+    EXPECT_EQ(iterations(p), (std::vector<int>{5, 10}));
+}
+
+// 2N iterations in one run and N + N with a restart reach the same thrust
+// (past the ramps, so that the iteration offset of a continued run is harmless).
+TEST(Run, ContinuedRunMatchesOneRun) {
+    const int N = 700;
+    ExampleCase whole, halves;
+    for (ExampleCase* c : {&whole, &halves}) {
+        c->set(R_tolerance, "-1.0");
+        c->set(R_ver_tela, "0");
+        c->set(R_wlf, "100");
+    }
+    whole.set(R_itmax, std::to_string(2 * N));
+    ASSERT_EQ(whole.run().status, 0);
+    halves.set(R_itmax, std::to_string(N));
+    ASSERT_EQ(halves.run().status, 0);
+    halves.set(R_reload, "1");
+    ASSERT_EQ(halves.run().status, 0);
+    const double Fd_whole = whole.main_result("Dynamic thrust");
+    const double Fd_halves = halves.main_result("Dynamic thrust");
+    EXPECT_NEAR(Fd_halves / Fd_whole, 1.0, 1e-10);
+}
+
+TEST(Run, DivergingRunStopsWithTheFramedMessage) {
+    ExampleCase c;
+    c.set(R_dt1, "1.0e-3");
+    c.set(R_dt2, "1.0e-3");
+    c.set(R_ver_tela, "0");
+    c.set(R_wlf, "1");
+    const RunResult r = c.run("\n");
+    EXPECT_EQ(r.status, 1);
+    const std::string frame = "\r\n***************************\r\n\r\n\r\n - ERRO - Numero nao definido\r\n"
+                              " - Tente outros parametros\r\n\r\n\r\n***************************\r\n\r\n"
+                              " Aperte qualquer tecla\r\n";
+    EXPECT_NE(r.out.find(frame), std::string::npos) << r.out;
+    // The listing keeps its header, parameters and progress lines; no main results follow.
+    const auto recs = file_records(c.output("kalnoz-nozzle-euler.lst"));
+    ASSERT_GT(recs.size(), 50u);
+    EXPECT_FALSE(c.progress().empty());
+    for (const auto& rec : recs) EXPECT_EQ(rec.find("MAIN RESULTS"), std::string::npos);
+}
+
+TEST(Run, ToleranceAboveOneRunsNoIteration) {
+    ExampleCase c;
+    c.set(R_tolerance, "2.0");
+    const RunResult r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(c.progress().empty());
+    const auto res = residual_records(c);
+    ASSERT_EQ(res.size(), 1u);
+    EXPECT_EQ(res[0], "#  it   norm / norm1");
+    EXPECT_EQ(restart_iteration(c, 62, 22), 5000);
+    EXPECT_FALSE(std::isfinite(c.main_result("RESMC")));
+}
+
+}  // namespace
+}  // namespace kalnoz_test
