@@ -66,6 +66,8 @@ std::unique_ptr<kalnoz::Run> start(int volumes) {
 
 void BM_PseudoTimeStep(benchmark::State& state) {
     const int volumes = static_cast<int>(state.range(0));
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
     auto run = start(volumes);
     // March past the start so the timing sees a developed flow.
     for (int k = 0; k < 20; ++k) {
@@ -77,12 +79,17 @@ void BM_PseudoTimeStep(benchmark::State& state) {
         kalnoz::pseudo_time_step(*run);
     }
     const int real = (run->prm.nx - 2) * (run->prm.ny - 2);
-    state.counters["ns_per_volume"] =
-        benchmark::Counter(static_cast<double>(real) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_bytes_per_volume"] = static_cast<double>(ru.ru_maxrss) * 1024.0 / real;
+    // Seconds per real volume and iteration (printed with its SI prefix).
+    state.counters["time_per_volume"] = benchmark::Counter(
+        static_cast<double>(real), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Growth of the peak resident memory over the start of this case, per real
+    // volume: the run's arrays and whatever else the run holds.
+    // Measured at the first run of a size (later repetitions reuse the memory).
+    static std::map<int, double> peak;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    if (!peak.count(volumes)) peak[volumes] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024.0 / real;
+    state.counters["peak_bytes_per_volume"] = peak[volumes];
 }
 BENCHMARK(BM_PseudoTimeStep)->Arg(1020)->Arg(10080)->Arg(100200)->Unit(benchmark::kMillisecond);
 
