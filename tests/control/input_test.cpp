@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <regex>
 
@@ -236,13 +237,22 @@ TEST(InitFailure, InputFailuresEndTheRunBeforeTheListingIsOpened) {
 }
 
 TEST(InitFailure, UnreadableDataFileEndsWithPermissionDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser reads any file; no permission failure can be provoked";
+    // The superuser reads any file, so as root the run is made by an ordinary
+    // user (nobody), who may read the case folder but not the data file.
+    const bool root = geteuid() == 0;
     TempDir dir;
     make_case(dir.path, DataFile());
     chmod((dir.path / "kalnoz-input" / "case.dat").c_str(), 0);
+    if (root) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path))
+            if (entry.is_directory()) chmod(entry.path().c_str(), 0777);
+            else if (entry.path().filename() != "case.dat") chmod(entry.path().c_str(), 0644);
+        chmod(dir.path.c_str(), 0777);
+    }
     EXPECT_EXIT(
         {
             InDir in(dir.path);
+            if (root && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(100);
             kalnoz::Run run;
             init(run);
         },
