@@ -54,25 +54,20 @@ void plot_grid_boundaries([[maybe_unused]] int sem_g, const std::string& sim_id)
     const std::string id = sim_identifier(sim_id);
     const std::string prefix = out_prefix(sim_id);
     const std::string script = prefix + "-boundary.gnu";
-    const std::string image = prefix + "-boundary.png";
 
-    open_unit(unit, script);
-    write_script(unit, "set term png nocrop enhanced size 1920,1080");
-    write_script(unit, "set out '", image, "'");
-    write_script(unit, "set style data linespoints");
-    write_script(unit, "set grid");
-    write_script(unit, "set xlabel 'x (m)'");
-    write_script(unit, "set ylabel 'y (m)'");
-    write_script(unit, time_stamp_on);
-    write_script(unit, "set key left bottom");
-    write_script(unit, "set title 'Grid Boundary " + id + "'");
+    open_plot_script(unit, script,
+                     {.image = prefix + "-boundary.png",
+                      .style = "linespoints",
+                      .xlabel = "'x (m)'",
+                      .ylabel = "'y (m)'",
+                      .key = "left bottom",
+                      .title = "'Grid Boundary " + id + "'"});
     // One plot command of four curves, continued over four lines.
     write_fmt(unit, "(A,A,A,A)", "plot '", prefix + sides[0].suffix, "' using 4:5 title 'south' ", "\\");
     write_fmt(unit, "(A,A,A,A)", "    ,'", prefix + sides[1].suffix, "' using 4:5 title 'north' ", "\\");
     write_fmt(unit, "(A,A,A,A)", "    ,'", prefix + sides[2].suffix, "' using 4:5 title 'west' ", "\\");
     write_fmt(unit, "(A,A,A)", "    ,'", prefix + sides[3].suffix, "' using 4:5 title 'east' ");
-    close_unit(unit);
-    run_gnuplot(script);
+    run_plot_script(unit, script);
 }
 
 }  // namespace kalnoz

@@ -26,22 +26,18 @@ void plot_field_along_x(int nx, int ny, int w_g, [[maybe_unused]] int sem_g, con
     close_unit(unit);
 
     const std::string script = base + ".gnu";
-    const std::string image = base + ".png";
-    open_unit(unit, script);
-    write_fmt(unit, "(A)", "set term png nocrop enhanced size 1920,1080");
-    write_fmt(unit, "(A,A,A)", "set out '", image, "'");
-    write_fmt(unit, "(A)", "set style data linespoints");
-    write_fmt(unit, "(A)", "set grid");
-    write_fmt(unit, "(A,A)", "set xlabel ", xlabel);
-    write_fmt(unit, "(A,A)", "set ylabel ", ylabel);
-    write_fmt(unit, "(A)", time_stamp_on);
-    write_fmt(unit, "(A,A)", "set key ", key_position);
-    write_fmt(unit, "(A,A)", "set title ", title);
+    open_plot_script(unit, script,
+                     {.image = base + ".png",
+                      .style = "linespoints",
+                      .xlabel = xlabel,
+                      .ylabel = ylabel,
+                      .key = key_position,
+                      .title = title},
+                     ScriptRecords::formatted);
     write_fmt(unit, "(A,A,A)", "plot '", data, "' using 1:2 title '1D' \\");
     write_fmt(unit, "(A,A,A)", "    ,'", data, "' using 1:3 title 'center' \\");
     write_fmt(unit, "(A,A,A)", "    ,'", data, "' using 1:4 title 'wall'");
-    close_unit(unit);
-    run_gnuplot(script);
+    run_plot_script(unit, script);
 }
 
 }  // namespace kalnoz

@@ -73,8 +73,7 @@ void plot_main_fields([[maybe_unused]] int sem_g, const std::string& sim_id) {
     const std::string colour_script = prefix + "-main-fields-color.gnu";
     const std::string contour_script = prefix + "-main-fields-nivel.gnu";
 
-    open_unit(unit, colour_script);
-    write_script(unit, "set term png nocrop enhanced size 1920,1080");
+    open_png_script(unit, colour_script);
     write_script(unit, "set style data pm3d");
     write_script(unit, "set ticslevel 0");
     write_script(unit, "set view map");
@@ -88,11 +87,9 @@ void plot_main_fields([[maybe_unused]] int sem_g, const std::string& sim_id) {
         write_script(unit, "set out '", prefix, m.image_suffix);
         write_fmt(unit, "(A,A,A)", "splot '", data, m.plot_tail);
     }
-    close_unit(unit);
-    run_gnuplot(colour_script);
+    run_plot_script(unit, colour_script);
 
-    open_unit(unit, contour_script);
-    write_script(unit, "set term png nocrop enhanced size 1920,1080");
+    open_png_script(unit, contour_script);
     write_script(unit, "set style increment user");
     write_script(unit, "set contour");
     write_script(unit, "unset surface");
@@ -128,8 +125,7 @@ void plot_main_fields([[maybe_unused]] int sem_g, const std::string& sim_id) {
         write_fmt(unit, "(A,A,A)", "splot '", data, m.outline_tail);
         write_script(unit, "unset multiplot");
     }
-    close_unit(unit);
-    run_gnuplot(contour_script);
+    run_plot_script(unit, contour_script);
 }
 
 }  // namespace kalnoz

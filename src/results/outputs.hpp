@@ -1,6 +1,7 @@
 // What every result writer of the run shares: the identifier as it enters file
-// names and titles, the result prefix, the sampling of graphics data and the
-// outside programs (gnuplot, the text editor).
+// names and titles, the result prefix, the sampling of graphics data, the
+// opening and closing records of the gnuplot scripts and the outside programs
+// (gnuplot, the text editor).
 #pragma once
 
 #include <string>
@@ -14,6 +15,22 @@ namespace kalnoz {
 inline constexpr const char* time_stamp_on = "set timestamp";
 inline constexpr const char* time_stamp_off = "unset timestamp";
 
+// How the lines of a gnuplot script are written: script records (one blank
+// first) or formatted records of layout (A), from the first column.
+enum class ScriptRecords { script, formatted };
+
+// The head of an x-y plot script, in the order of its lines after the
+// terminal: the image, the data style, the grid, a logarithmic y axis when
+// asked, the axis labels, the time stamp, the key's place (no line when
+// empty) and the title. Labels and title carry their own quotes.
+struct PlotHead {
+    std::string image;
+    std::string style;  // "lines" or "linespoints"
+    bool log_y = false;
+    std::string xlabel, ylabel;
+    std::string key{};  // may be left out
+    std::string title;
+};
 
 // Whether point k of a run 1..n of graphics data is written: both ends always,
 // the points between them when k is a multiple of w_g.
@@ -22,6 +39,18 @@ bool sampled(int k, int n, int w_g);
 // Runs gnuplot on a script and waits for it; its exit status is not looked at.
 // The program is ./gnuplot/gnuplot when that executable exists, else gnuplot.
 void run_gnuplot(const std::string& script);
+
+// Opens a gnuplot script on `unit` (rewritten from its start) and writes its
+// first line, the PNG terminal of 1920 by 1080 pixels.
+void open_png_script(int unit, const std::string& script, ScriptRecords form = ScriptRecords::script);
+
+// Opens a gnuplot script on `unit` and writes the terminal and the head of an
+// x-y plot.
+void open_plot_script(int unit, const std::string& script, const PlotHead& head,
+                      ScriptRecords form = ScriptRecords::script);
+
+// Closes the script on `unit` and runs gnuplot on it.
+void run_plot_script(int unit, const std::string& script);
 
 // Opens a result file in the text editor and waits until the user leaves it,
 // only when sem_a = 0.

@@ -86,6 +86,38 @@ constexpr const char* extrapolation_tap = "(I2,1P,E25.15,' = pressao no ponto ex
 constexpr const char* taps_file = "./kalnoz-input/pontos_experimentais.txt";
 constexpr int max_taps = 20;
 
+// The performance of one solution from its mass flow rate and its dynamic and
+// pressure thrusts, in the order of its listing block: total thrusts at sea
+// level and in the vacuum, thrust coefficients against the standard thrust
+// Fo, characteristic velocity, effective ejection velocities and specific
+// impulses (go, the gravitational acceleration at sea level).
+struct Performance {
+    double fm, Fd, Fp, Fpv, F, Fv, Fo, CF, CFv, ce, c, cv, Is, Isv;
+};
+
+Performance performance(double fm, double Fd, double Fp, double Fpv, double Fo, double go) {
+    Performance s{};
+    s.fm = fm;
+    s.Fd = Fd;
+    s.Fp = Fp;
+    s.Fpv = Fpv;
+    s.F = Fd + Fp;
+    s.Fv = Fd + Fpv;
+    s.Fo = Fo;
+    s.CF = s.F / Fo;
+    s.CFv = s.Fv / Fo;
+    s.ce = Fo / fm;
+    s.c = s.F / fm;
+    s.cv = s.Fv / fm;
+    s.Is = s.c / go;
+    s.Isv = s.cv / go;
+    return s;
+}
+
+void write_block(int lu, const char* layout, const Performance& s) {
+    write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
+}
+
 }  // namespace
 
 void write_performance(int nx, int ny, int lu, const std::string& sim_id, const Field& X, const Field& Y,
@@ -99,17 +131,9 @@ void write_performance(int nx, int ny, int lu, const std::string& sim_id, const 
     // over the whole exit circle of radius Ye.
     const double Ye = Y(npij(nx, nx - 1, ny - 1));
     const double Fp1D = Fpv1D - pi * (Ye * Ye) * pr;
-    const double F1D = Fd1D + Fp1D;
-    const double Fv1D = Fd1D + Fpv1D;
     const double Fo = po * Sg;
-    const double CF1D = F1D / Fo;
-    const double CFv1D = Fv1D / Fo;
-    const double ce1D = Fo / fm1D;
-    const double c1D = F1D / fm1D;
-    const double cv1D = Fv1D / fm1D;
-    const double Is1D = c1D / go;
-    const double Isv1D = cv1D / go;
-    write_fmt(lu, block_q1d, fm1D, Fd1D, Fp1D, Fpv1D, F1D, Fv1D, Fo, CF1D, CFv1D, ce1D, c1D, cv1D, Is1D, Isv1D);
+    const Performance q1d = performance(fm1D, Fd1D, Fp1D, Fpv1D, Fo, go);
+    write_block(lu, block_q1d, q1d);
 
     // Discharge coefficient of Kliegel and Levine for a throat of relative
     // curvature radius Rcag.
@@ -129,23 +153,14 @@ void write_performance(int nx, int ny, int lu, const std::string& sim_id, const 
         sum_p += (p(npe) - pr) * re(np) * ye(np);
         sum_pv += p(npe) * re(np) * ye(np);
     }
-    const double Fd = 2.0 * pi * sum_d;
-    const double Fp = 2.0 * pi * sum_p;
-    const double Fpv = 2.0 * pi * sum_pv;
-    const double F = Fd + Fp;
-    const double Fv = Fd + Fpv;
-    const double CF = F / Fo;
-    const double CFv = Fv / Fo;
-    const double ce = Fo / fme;
-    const double c = F / fme;
-    const double cv = Fv / fme;
-    const double Is = c / go;
-    const double Isv = cv / go;
-    write_fmt(lu, block_2d, fme, Fd, Fp, Fpv, F, Fv, Fo, CF, CFv, ce, c, cv, Is, Isv);
+    const Performance s2d = performance(fme, 2.0 * pi * sum_d, 2.0 * pi * sum_p, 2.0 * pi * sum_pv, Fo, go);
+    write_block(lu, block_2d, s2d);
 
-    const std::array<double, 13> ratio = {fme / fm1D, Fd / Fd1D, Fp / Fp1D,  Fpv / Fpv1D, F / F1D,
-                                          Fv / Fv1D,  CF / CF1D, CFv / CFv1D, ce / ce1D,   c / c1D,
-                                          cv / cv1D,  Is / Is1D, Isv / Isv1D};
+    // Every figure but the standard thrust, which both solutions share.
+    const std::array<double, 13> ratio = {
+        s2d.fm / q1d.fm, s2d.Fd / q1d.Fd, s2d.Fp / q1d.Fp, s2d.Fpv / q1d.Fpv, s2d.F / q1d.F,
+        s2d.Fv / q1d.Fv, s2d.CF / q1d.CF, s2d.CFv / q1d.CFv, s2d.ce / q1d.ce, s2d.c / q1d.c,
+        s2d.cv / q1d.cv, s2d.Is / q1d.Is, s2d.Isv / q1d.Isv};
     write_fmt(lu, block_efficiency, std::span<const double>(ratio));
 
     // Input of the error-extrapolation tool: the mean spacing along the axis,

@@ -48,24 +48,19 @@ void write_thrust_along_x(int nx, int ny, int ig, int w_g, [[maybe_unused]] int 
     close_unit(unit);
 
     const std::string script = prefix + "-thrust.gnu";
-    const std::string image = prefix + "-thrust.png";
-    open_unit(unit, script);
-    write_script(unit, "set term png nocrop enhanced size 1920,1080");
-    write_script(unit, "set out '", image, "'");
-    write_script(unit, "set style data linespoints");
-    write_script(unit, "set grid");
-    write_script(unit, "set xlabel 'x (m)'");
-    write_script(unit, "set ylabel 'thrust (N)'");
-    write_script(unit, time_stamp_on);
-    write_script(unit, "set key outside left top");
-    write_script(unit, "set title 'Thrust " + id + "'");
+    open_plot_script(unit, script,
+                     {.image = prefix + "-thrust.png",
+                      .style = "linespoints",
+                      .xlabel = "'x (m)'",
+                      .ylabel = "'thrust (N)'",
+                      .key = "outside left top",
+                      .title = "'Thrust " + id + "'"});
     write_fmt(unit, "(A,A,A,A)", "plot '", data, "' using 1:2 title 'dynamic' ", "\\");
     write_fmt(unit, "(A,A,A,A)", "    ,'", data, "' using 1:3 title 'pressure-sea' ", "\\");
     write_fmt(unit, "(A,A,A,A)", "    ,'", data, "' using 1:4 title 'pressure-vacuum'", "\\");
     write_fmt(unit, "(A,A,A,A)", "    ,'", data, "' using 1:5 title 'total-sea'", "\\");
     write_fmt(unit, "(A,A,A)", "    ,'", data, "' using 1:6 title 'total-vacuum'");
-    close_unit(unit);
-    run_gnuplot(script);
+    run_plot_script(unit, script);
 }
 
 }  // namespace kalnoz

@@ -3,45 +3,21 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/records.hpp"
+#include "support/files.hpp"
 
 namespace kalnoz_test {
 
-inline std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+inline constexpr auto& slurp = test_support::read_bytes;
+inline constexpr auto& spit = test_support::write_bytes;
 
 // Every test runs in a fresh folder under the system's temporary folder.
 class RecordsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kalnoz-records-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        kalnoz::close_all_units();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { kalnoz::close_all_units(); }
     // The bytes that `body` writes on a unit opened on a new file.
     template <class F>
     std::string written(F body) {
@@ -50,7 +26,8 @@ class RecordsTest : public ::testing::Test {
         kalnoz::close_unit(50);
         return slurp("out.txt");
     }
-    std::filesystem::path dir_, old_;
+    test_support::TempDir dir_{"kalnoz-records"};
+    test_support::InDir in_{dir_.path};
 };
 
 }  // namespace kalnoz_test

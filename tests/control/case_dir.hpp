@@ -7,77 +7,29 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/files.hpp"
+
 namespace kalnoz_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "kalnoz-control-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-        path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::all, ec);
-        fs::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
+using test_support::file_records;
+using test_support::InDir;
+using test_support::join_crlf;
+using test_support::png_size;
+using test_support::read_bytes;
+using test_support::TempDir;
+using test_support::write_bytes;
 
-// Changes the working folder for the life of the object.
-struct InDir {
-    fs::path old;
-    explicit InDir(const fs::path& p) : old(fs::current_path()) { fs::current_path(p); }
-    ~InDir() { fs::current_path(old); }
-};
-
-inline std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void write_bytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// The records of a file written by the program: every record must end with
-// CR LF, and the file must end with a record end.
-inline std::vector<std::string> records(const std::string& bytes) {
-    std::vector<std::string> r;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "bytes after the last CR LF: [" << bytes.substr(start) << "]";
-            break;
-        }
-        r.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return r;
-}
-inline std::vector<std::string> file_records(const fs::path& p) { return records(read_bytes(p)); }
-
-inline std::string join_crlf(const std::vector<std::string>& recs) {
-    std::string s;
-    for (const auto& r : recs) s += r + "\r\n";
-    return s;
-}
+// The records of bytes written by the program: every record must end with
+// CR LF, and the bytes must end with a record end.
+inline constexpr auto& records = test_support::split_records;
 
 // Standard output of the calling process goes to `p` from here on (for the
 // screen line of a run that ends inside a death test).

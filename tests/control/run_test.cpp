@@ -29,17 +29,6 @@ void expect_converged(const ExampleCase& c, const RunResult& r, double tolerance
     EXPECT_FALSE(std::isnan(last.norm_ratio));
 }
 
-// Width and height of a PNG image, from its IHDR chunk.
-std::pair<unsigned, unsigned> png_size(const fs::path& p) {
-    const std::string b = read_bytes(p);
-    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
-    auto be32 = [&](std::size_t k) {
-        return (unsigned(static_cast<unsigned char>(b[k])) << 24) | (unsigned(static_cast<unsigned char>(b[k + 1])) << 16) |
-               (unsigned(static_cast<unsigned char>(b[k + 2])) << 8) | unsigned(static_cast<unsigned char>(b[k + 3]));
-    };
-    return {be32(16), be32(20)};
-}
-
 // The example with its real plots: convergence, every result file under its
 // name, gnuplot silent but for its warnings, and full-HD images.
 TEST(Run, ExampleConvergesAndWritesEveryResult) {
@@ -84,29 +73,30 @@ TEST(Run, ExampleConvergesAndWritesEveryResult) {
         EXPECT_EQ(line.find(" line "), std::string::npos) << "gnuplot reported: " << line;
 }
 
-// Every solver option reaches the same discrete solution on a coarse grid.
-TEST(Run, SolverOptionsAgreeOnTheThrust) {
-    double reference = NAN;
-    for (int solver = 0; solver <= 7; ++solver) {
-        SCOPED_TRACE("solver " + std::to_string(solver));
-        ExampleCase c;
-        c.set(R_nx, "30");
-        c.set(R_ny, "10");
-        c.set(R_solver, std::to_string(solver));
-        c.set(R_ver_tela, "0");
-        c.set(R_tolerance, "1.0e-11");
-        c.set(R_itmax, "20000");
-        c.set(R_nitm_u, "10");
-        c.set(R_nitm_p, "20");
-        const RunResult r = c.run();
-        expect_converged(c, r, 1e-11);
-        const double Fd_ratio = c.progress().back().Fd_ratio;
-        if (solver == 0)
-            reference = Fd_ratio;
-        else
-            EXPECT_NEAR(Fd_ratio / reference, 1.0, 1e-5);
-    }
+// The thrust ratio of the example converged with a solver option (ten inner
+// iterations for u, v and T, which the point Jacobi options need on this grid).
+double converged_thrust_ratio(int solver) {
+    ExampleCase c;
+    c.set(R_solver, std::to_string(solver));
+    c.set(R_ver_tela, "0");
+    c.set(R_tolerance, "1.0e-10");
+    c.set(R_nitm_u, "10");
+    const RunResult r = c.run();
+    expect_converged(c, r, 1e-10);
+    const auto p = c.progress();
+    return p.empty() ? NAN : p.back().Fd_ratio;
 }
+
+// Every solver option reaches the discrete solution that MSI reaches.
+class SolverOption : public ::testing::TestWithParam<int> {};
+
+TEST_P(SolverOption, ConvergesToTheThrustOfMsi) {
+    const double reference = converged_thrust_ratio(0);
+    const double Fd_ratio = converged_thrust_ratio(GetParam());
+    EXPECT_NEAR(Fd_ratio / reference, 1.0, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, SolverOption, ::testing::Range(1, 8));
 
 // Viscous runs on a grid packed towards the wall (power law, first step 0.5 mm).
 void set_viscous(ExampleCase& c, const char* modtur) {

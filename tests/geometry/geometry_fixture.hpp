@@ -5,48 +5,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/records.hpp"
 #include "geometry/contour.hpp"
+#include "support/files.hpp"
 
 namespace geometry_test {
 
-inline std::string slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void spit(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+inline constexpr auto& slurp = test_support::read_bytes;
+inline constexpr auto& spit = test_support::write_bytes;
 
 // The records of a file written by the program; every one must end in CR LF.
-inline std::vector<std::string> records(const std::string& name) {
-    const std::string b = slurp(name);
-    std::vector<std::string> out;
-    std::size_t k = 0;
-    while (k < b.size()) {
-        const std::size_t e = b.find("\r\n", k);
-        if (e == std::string::npos) {
-            ADD_FAILURE() << name << ": last record not ended by CR LF";
-            out.push_back(b.substr(k));
-            break;
-        }
-        out.push_back(b.substr(k, e - k));
-        k = e + 2;
-    }
-    return out;
-}
+inline constexpr auto& records = test_support::file_records;
 
 // The numbers of a free-format record.
 inline std::vector<double> numbers(const std::string& rec) {
@@ -135,21 +110,15 @@ inline double value(const ListingBlock& b, const std::string& label) {
 class GeometryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kalnoz-geometry-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         std::filesystem::create_directory("kalnoz-input");
         kalnoz::reset_contour_state();
     }
     void TearDown() override {
         kalnoz::close_all_units();
         kalnoz::reset_contour_state();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_, old_;
+    test_support::TempDir dir_{"kalnoz-geometry"};
+    test_support::InDir in_{dir_.path};
 };
 
 }  // namespace geometry_test

@@ -8,67 +8,26 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/records.hpp"
+#include "support/files.hpp"
 
 namespace kalnoz::testing {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::png_size;
+using test_support::split_records;
 
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
+inline constexpr auto& read_file = test_support::read_bytes;
+inline constexpr auto& write_file = test_support::write_bytes;
 // The records joined as the program writes them, each ended by CR LF.
-inline std::string records(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\r\n";
-    return s;
-}
-
-// The records of a file, without their CR LF.
-inline std::vector<std::string> split_records(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t e = bytes.find("\r\n", at);
-        if (e == std::string::npos) {
-            out.push_back(bytes.substr(at));
-            break;
-        }
-        out.push_back(bytes.substr(at, e - at));
-        at = e + 2;
-    }
-    return out;
-}
-
-// Width and height from the IHDR chunk of a PNG file; (0, 0) when it is none.
-inline std::pair<std::uint32_t, std::uint32_t> png_size(const std::string& path) {
-    const std::string b = read_file(path);
-    if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(b[at + k]);
-        return v;
-    };
-    return {be32(16), be32(20)};
-}
+inline constexpr auto& records = test_support::join_crlf;
 
 inline void make_program(const std::string& path, const std::string& body) {
     write_file(path, "#!/bin/sh\n" + body + "\n");
@@ -78,11 +37,6 @@ inline void make_program(const std::string& path, const std::string& body) {
 class ResultsDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        home_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "kalnoz-results-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
         fs::create_directory("kalnoz-output");
         fs::create_directory("kalnoz-input");
         fs::create_directory("gnu");
@@ -91,12 +45,7 @@ class ResultsDir : public ::testing::Test {
             make_program("gnuplot/gnuplot", "printf '%s\\n' \"$@\" >> gnuplot.log");
         }
     }
-    void TearDown() override {
-        close_all_units();
-        fs::current_path(home_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { close_all_units(); }
     // The scripts that the stand-in gnuplot was given, in order.
     std::vector<std::string> gnuplot_runs() const {
         std::vector<std::string> runs;
@@ -106,8 +55,8 @@ class ResultsDir : public ::testing::Test {
     }
     virtual bool fake_gnuplot() const { return true; }
 
-    fs::path home_;
-    fs::path dir_;
+    test_support::TempDir dir_{"kalnoz-results"};
+    test_support::InDir in_{dir_.path};
 };
 
 // The same folder without the stand-in, so the real gnuplot on PATH runs.

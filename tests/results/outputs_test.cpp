@@ -47,7 +47,7 @@ class OutsidePrograms : public testing::ResultsDir {
         make_program("bin/emacs", "printf '%s\\n' \"$@\" >> emacs.log");
         const char* old = std::getenv("PATH");
         old_path_ = old ? old : "";
-        ::setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+        ::setenv("PATH", ((dir_.path / "bin").string() + ":" + old_path_).c_str(), 1);
     }
     void TearDown() override {
         ::setenv("PATH", old_path_.c_str(), 1);
@@ -70,7 +70,7 @@ TEST_F(OutsidePrograms, GnuplotUnderTheWorkingFolderIsPreferredAndGetsTheScriptA
 
 TEST_F(OutsidePrograms, MissingGnuplotLeavesTheRunGoingOn) {
     testing::fs::remove_all("gnuplot");
-    ::setenv("PATH", (dir_ / "bin").string().c_str(), 1);  // no gnuplot anywhere
+    ::setenv("PATH", (dir_.path / "bin").string().c_str(), 1);  // no gnuplot anywhere
     run_gnuplot("./kalnoz-output/kalnoz-run1-grid.gnu");
     SUCCEED();
 }
