@@ -87,6 +87,72 @@ inline double row_sum(const Matrix& a, int np) {
     return s;
 }
 
+// Rearranged sums: a few ulps of the magnitude of the terms.
+inline constexpr double kRound = 1e-12;
+
+// Magnitude of the terms of a row, the scale of its rounding.
+inline double abs_sum(const Matrix& a, int np) {
+    double s = 0.0;
+    for (int k = 1; k <= 9; ++k) s += std::abs(a(np, k));
+    return s;
+}
+inline double abs_sum(const std::array<double, 9>& row) {
+    double s = 0.0;
+    for (double a : row) s += std::abs(a);
+    return s;
+}
+
+// A real volume: its indices and its element.
+struct Volume {
+    int i, j, np;
+};
+
+// The real volumes of a case, j outer and i inner.
+inline std::vector<Volume> real_volumes(const MomentumInputs& c) {
+    std::vector<Volume> vols;
+    for (int j = 2; j <= c.ny - 1; ++j)
+        for (int i = 2; i <= c.nx - 1; ++i) vols.push_back({i, j, npij(c.nx, i, j)});
+    return vols;
+}
+
+// The u or the v system: what its two routines write, under common names.
+enum class Component { u, v };
+
+struct SystemOutputs {
+    const Matrix& a;
+    const Field &dc, &vs, &b;
+};
+
+inline SystemOutputs outputs_of(const MomentumOutputs& o, Component which) {
+    return which == Component::u ? SystemOutputs{o.au, o.dcu, o.vsu, o.bu} : SystemOutputs{o.av, o.dcv, o.vsv, o.bv};
+}
+
+inline void run_source(const MomentumInputs& c, Component which, MomentumOutputs& o) {
+    if (which == Component::u)
+        run_u_source(c, o.dcu, o.vsu, o.bu);
+    else
+        run_v_source(c, o.dcv, o.vsv, o.bv);
+}
+
+// The coefficients of one system alone, on a matrix of zeros.
+inline Matrix coefficients(const MomentumInputs& c, Component which) {
+    Matrix a(c.nxy(), 9, 0.0);
+    if (which == Component::u)
+        run_u_coefficients(c, a);
+    else
+        run_v_coefficients(c, a);
+    return a;
+}
+
+// The coefficients and then the source of one system.
+inline void run_system(const MomentumInputs& c, Component which, MomentumOutputs& o) {
+    if (which == Component::u)
+        run_u_coefficients(c, o.au);
+    else
+        run_v_coefficients(c, o.av);
+    run_source(c, which, o);
+}
+
 // Transient coefficient of a row, roa*r/J/dt.
 inline double transient(const MomentumInputs& c, int np) { return c.roa(np) * c.rp(np) / c.Jp(np) / c.dt; }
 
@@ -148,6 +214,7 @@ struct ExpectedSource {
     double dc = 0, dc_scale = 0, vs = 0, vs_scale = 0, b = 0, b_scale = 0;
 };
 struct ReferenceCase {
+    std::string file;
     MomentumInputs in;
     std::map<int, std::array<double, 9>> au, av;
     std::vector<ExpectedSource> bu, bv;
@@ -159,6 +226,7 @@ inline ReferenceCase load_reference(const std::string& file) {
     if (!in) throw std::runtime_error("cannot open " + path);
     std::map<std::string, std::vector<double>> arrays;
     ReferenceCase rc;
+    rc.file = file;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -195,6 +263,147 @@ inline ReferenceCase load_reference(const std::string& file) {
         for (int n = 1; n <= c.nxy(); ++n) (*fields[k])(n) = vals[static_cast<std::size_t>(n - 1)];
     }
     return rc;
+}
+
+// The two skewed cases, and the name of a test on each ("planar", "axisym").
+inline const char* const kSkewedFiles[] = {"momentum_planar.dat", "momentum_axisym.dat"};
+inline std::string skewed_grid_name(const ::testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param).substr(9, 6);
+}
+
+// A reference case run with another viscosity model.
+inline ReferenceCase load_reference(const std::string& file, int modvis) {
+    ReferenceCase rc = load_reference(file);
+    rc.in.modvis = modvis;
+    return rc;
+}
+
+// Both skewed cases, each viscous (modvis = 1) and Euler (modvis = 0).
+inline std::vector<ReferenceCase> skewed_runs() {
+    std::vector<ReferenceCase> runs;
+    for (const char* file : kSkewedFiles)
+        for (int modvis : {1, 0}) runs.push_back(load_reference(file, modvis));
+    return runs;
+}
+
+// Checks shared by the u and v tests.
+
+// Every row and source element of the real volumes of a skewed case against the
+// values worked out from the fluxes, each within rounding of the terms behind it.
+inline void expect_rows_match_reference(const ReferenceCase& rc, Component which) {
+    const MomentumInputs& c = rc.in;
+    MomentumOutputs o(c.nxy());
+    run_system(c, which, o);
+    const SystemOutputs out = outputs_of(o, which);
+    const auto& rows = which == Component::u ? rc.au : rc.av;
+    const auto& sources = which == Component::u ? rc.bu : rc.bv;
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>((c.nx - 2) * (c.ny - 2)));
+    for (const auto& [np, row] : rows) {
+        const double tol = kRound * abs_sum(row);
+        for (int k = 1; k <= 9; ++k)
+            EXPECT_NEAR(out.a(np, k), row[static_cast<std::size_t>(k - 1)], tol) << "np " << np << " column " << k;
+    }
+    ASSERT_EQ(sources.size(), rows.size());
+    for (const ExpectedSource& e : sources) {
+        EXPECT_NEAR(out.dc(e.np), e.dc, kRound * e.dc_scale) << "np " << e.np;
+        EXPECT_NEAR(out.vs(e.np), e.vs, kRound * e.vs_scale) << "np " << e.np;
+        EXPECT_NEAR(out.b(e.np), e.b, kRound * e.b_scale) << "np " << e.np;
+    }
+}
+
+// Runs one system on outputs full of the marker: every element of a fictitious
+// volume keeps it and every element of a real one is overwritten, vs only with
+// modvis = 1. Returns what the routines wrote.
+inline MomentumOutputs expect_only_real_rows_written(const MomentumInputs& c, Component which) {
+    MomentumOutputs o(c.nxy());
+    run_system(c, which, o);
+    const SystemOutputs out = outputs_of(o, which);
+    for (int np = 1; np <= c.nxy(); ++np) {
+        const bool real = is_real_volume(c.nx, c.ny, np);
+        for (int k = 1; k <= 9; ++k) EXPECT_EQ(out.a(np, k) == MomentumOutputs::marker, !real) << np << " " << k;
+        EXPECT_EQ(out.dc(np) == MomentumOutputs::marker, !real) << np;
+        EXPECT_EQ(out.b(np) == MomentumOutputs::marker, !real) << np;
+        EXPECT_EQ(out.vs(np) == MomentumOutputs::marker, !real || c.modvis != 1) << np;
+    }
+    return o;
+}
+
+// On the axisymmetric case only modvis = 1 adds the viscous remainder to the
+// source: with 2 and -1 the source is that of an Euler run and vs stays untouched.
+inline void expect_viscous_remainder_only_for_modvis_one(Component which) {
+    ReferenceCase rc = load_reference("momentum_axisym.dat");
+    MomentumInputs& c = rc.in;
+    MomentumOutputs viscous(c.nxy()), euler(c.nxy());
+    c.modvis = 1;
+    run_source(c, which, viscous);
+    c.modvis = 0;
+    run_source(c, which, euler);
+    const SystemOutputs vis = outputs_of(viscous, which), eul = outputs_of(euler, which);
+    for (int modvis : {2, -1}) {
+        MomentumOutputs o(c.nxy());
+        c.modvis = modvis;
+        run_source(c, which, o);
+        const SystemOutputs out = outputs_of(o, which);
+        for (int np = 1; np <= c.nxy(); ++np) {
+            EXPECT_EQ(out.b(np), eul.b(np)) << "modvis " << modvis;
+            EXPECT_EQ(out.dc(np), eul.dc(np));
+            EXPECT_EQ(out.vs(np), MomentumOutputs::marker);
+        }
+    }
+    EXPECT_EQ(eul.vs(npij(c.nx, 3, 3)), MomentumOutputs::marker);
+    EXPECT_NE(vis.b(npij(c.nx, 3, 3)), eul.b(npij(c.nx, 3, 3)));
+}
+
+// A uniform flow, viscous, on a uniform rectangle of 4 x 3 real volumes.
+struct UniformFlowRectangle {
+    static constexpr double dx = 0.02, dy = 0.01;
+    bool axisym;
+    UniformState s{250.0, -40.0, 3.0e5, 1.7, 2.0e-3, 240.0, -35.0};
+    MomentumInputs c;
+
+    explicit UniformFlowRectangle(bool axisym_) : axisym(axisym_), c(uniform_rectangle(6, 5, dx, dy, axisym_, s)) {}
+    double r(int j) const { return axisym ? (j - 1.5) * dy : 1.0; }
+    // Transient coefficient of the volumes of grid line j.
+    double T(int j) const { return s.ro * r(j) * dx * dy / c.dt; }
+};
+
+// One real row of a uniform flow on an orthogonal grid: the row sums to
+// `row_total`, no deferred correction and no cross terms are left, and the
+// viscous remainder is the explicit one-third normal stress X*phi (phi the
+// uniform velocity, phia its old-time value).
+inline void expect_uniform_flow_row(const SystemOutputs& out, int np, double row_total, double T, double X, double phi,
+                                    double phia) {
+    EXPECT_NEAR(row_sum(out.a, np), row_total, kRound * abs_sum(out.a, np)) << "np " << np;
+    EXPECT_EQ(out.dc(np), 0.0);
+    EXPECT_NEAR(out.vs(np), X * phi, kRound * X * std::abs(phi)) << "np " << np;
+    EXPECT_NEAR(out.b(np), T * phia + X * phi, kRound * (T * std::abs(phia) + X * std::abs(phi))) << "np " << np;
+    for (int k : {c9::SW, c9::SE, c9::NW, c9::NE}) EXPECT_EQ(out.a(np, k), 0.0);  // orthogonal grid
+}
+
+// A uniform u = 1.3, v = -0.7 and p = 5 on the skewed planar grid: every real
+// row keeps only the one-third normal stress X*phi, X from its row sum, and the
+// metrics close around every volume so that the uniform pressure exerts no
+// force. x_weight is the weight of |X| in the rounding bound of the source.
+inline void expect_skewed_uniform_flow_rows(Component which, double x_weight) {
+    ReferenceCase rc = load_reference("momentum_planar.dat");
+    MomentumInputs& c = rc.in;
+    c.u.fill(1.3);
+    c.v.fill(-0.7);
+    c.p.fill(5.0);
+    const double phi = which == Component::u ? 1.3 : -0.7;
+    const Field& phia = which == Component::u ? c.ua : c.va;
+    MomentumOutputs o(c.nxy());
+    run_system(c, which, o);
+    const SystemOutputs out = outputs_of(o, which);
+    for (const Volume& vol : real_volumes(c)) {
+        const int np = vol.np;
+        const double T = transient(c, np);
+        const double X = row_sum(out.a, np) - T;
+        EXPECT_EQ(out.dc(np), 0.0);
+        EXPECT_NEAR(out.vs(np), X * phi, kRound * (T + std::abs(X)));
+        // The pressure terms, of size p times a face length (about 1), cancel.
+        EXPECT_NEAR(out.b(np), T * phia(np) + X * phi, kRound * (T * 2.0 + std::abs(X) * x_weight + 40.0));
+    }
 }
 
 }  // namespace kalnoz::test

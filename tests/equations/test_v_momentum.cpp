@@ -2,21 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
 #include "equations/momentum_fixture.hpp"
 
 namespace kalnoz::test {
 namespace {
-
-// Rearranged sums: a few ulps of the magnitude of the terms.
-constexpr double kRound = 1e-12;
-
-double abs_sum(const Matrix& a, int np) {
-    double s = 0.0;
-    for (int k = 1; k <= 9; ++k) s += std::abs(a(np, k));
-    return s;
-}
 
 // Implicit normal-stress share, face radii, and hoop stress of a row, from their definitions.
 double normal_stress_share(const MomentumInputs& c, int np) {
@@ -35,49 +25,22 @@ double hoop_stress(const MomentumInputs& c, int np) {
 class VMomentumReference : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VMomentumReference, RowsMatchTheFluxesOfEveryFace) {
-    const ReferenceCase rc = load_reference(GetParam());
-    const MomentumInputs& c = rc.in;
-    MomentumOutputs o(c.nxy());
-    run_v_coefficients(c, o.av);
-    run_v_source(c, o.dcv, o.vsv, o.bv);
-    ASSERT_EQ(rc.av.size(), static_cast<std::size_t>((c.nx - 2) * (c.ny - 2)));
-    for (const auto& [np, row] : rc.av) {
-        double scale = 0.0;
-        for (double a : row) scale += std::abs(a);
-        for (int k = 1; k <= 9; ++k)
-            EXPECT_NEAR(o.av(np, k), row[static_cast<std::size_t>(k - 1)], kRound * scale)
-                << "np " << np << " column " << k;
-    }
-    ASSERT_EQ(rc.bv.size(), rc.av.size());
-    for (const ExpectedSource& e : rc.bv) {
-        EXPECT_NEAR(o.dcv(e.np), e.dc, kRound * e.dc_scale) << "np " << e.np;
-        EXPECT_NEAR(o.vsv(e.np), e.vs, kRound * e.vs_scale) << "np " << e.np;
-        EXPECT_NEAR(o.bv(e.np), e.b, kRound * e.b_scale) << "np " << e.np;
-    }
+    expect_rows_match_reference(load_reference(GetParam()), Component::v);
 }
 
-INSTANTIATE_TEST_SUITE_P(SkewedGrids, VMomentumReference,
-                         ::testing::Values("momentum_planar.dat", "momentum_axisym.dat"),
-                         [](const auto& info) { return std::string(info.param).substr(9, 6); });
+INSTANTIATE_TEST_SUITE_P(SkewedGrids, VMomentumReference, ::testing::ValuesIn(kSkewedFiles), skewed_grid_name);
 
 // Row sums T + Xv + H (viscous) or T (Euler).
 TEST(VMomentumCoefficients, RowSumIsTransientPlusNormalAndHoopStress) {
-    for (const char* file : {"momentum_planar.dat", "momentum_axisym.dat"}) {
-        for (int modvis : {1, 0}) {
-            ReferenceCase rc = load_reference(file);
-            MomentumInputs& c = rc.in;
-            c.modvis = modvis;
-            Matrix av(c.nxy(), 9, 0.0);
-            run_v_coefficients(c, av);
-            for (int j = 2; j <= c.ny - 1; ++j) {
-                for (int i = 2; i <= c.nx - 1; ++i) {
-                    const int np = npij(c.nx, i, j);
-                    double expected = transient(c, np);
-                    if (modvis != 0) expected += normal_stress_share(c, np) + hoop_stress(c, np);
-                    EXPECT_NEAR(row_sum(av, np), expected, kRound * abs_sum(av, np))
-                        << file << " modvis " << modvis << " np " << np;
-                }
-            }
+    for (const ReferenceCase& rc : skewed_runs()) {
+        const MomentumInputs& c = rc.in;
+        const Matrix av = coefficients(c, Component::v);
+        for (const Volume& vol : real_volumes(c)) {
+            const int np = vol.np;
+            double expected = transient(c, np);
+            if (c.modvis != 0) expected += normal_stress_share(c, np) + hoop_stress(c, np);
+            EXPECT_NEAR(row_sum(av, np), expected, kRound * abs_sum(av, np))
+                << rc.file << " modvis " << c.modvis << " np " << np;
         }
     }
 }
@@ -85,30 +48,22 @@ TEST(VMomentumCoefficients, RowSumIsTransientPlusNormalAndHoopStress) {
 // The v rows share the eight neighbour columns of the u rows; the centres differ
 // by Xv + H - X, and in an Euler run the two systems are the same whatever coord.
 TEST(VMomentumCoefficients, NeighbourColumnsAreThoseOfTheUSystem) {
-    for (const char* file : {"momentum_planar.dat", "momentum_axisym.dat"}) {
-        for (int modvis : {1, 0}) {
-            ReferenceCase rc = load_reference(file);
-            MomentumInputs& c = rc.in;
-            c.modvis = modvis;
-            for (int coord : {c.coord, 2}) {
-                c.coord = coord;
-                Matrix au(c.nxy(), 9, 0.0), av(c.nxy(), 9, 0.0);
-                run_u_coefficients(c, au);
-                run_v_coefficients(c, av);
-                for (int j = 2; j <= c.ny - 1; ++j) {
-                    for (int i = 2; i <= c.nx - 1; ++i) {
-                        const int np = npij(c.nx, i, j);
-                        const double tol = kRound * abs_sum(au, np);
-                        for (int k = 1; k <= 9; ++k) {
-                            if (k == c9::P) continue;
-                            EXPECT_NEAR(av(np, k), au(np, k), tol) << file << " np " << np << " column " << k;
-                        }
-                        const double T = transient(c, np);
-                        const double X = row_sum(au, np) - T;
-                        const double extra = modvis != 0 ? normal_stress_share(c, np) + hoop_stress(c, np) - X : 0.0;
-                        EXPECT_NEAR(av(np, c9::P) - au(np, c9::P), extra, tol) << file << " modvis " << modvis;
-                    }
+    for (ReferenceCase& rc : skewed_runs()) {
+        MomentumInputs& c = rc.in;
+        for (int coord : {c.coord, 2}) {
+            c.coord = coord;
+            const Matrix au = coefficients(c, Component::u), av = coefficients(c, Component::v);
+            for (const Volume& vol : real_volumes(c)) {
+                const int np = vol.np;
+                const double tol = kRound * abs_sum(au, np);
+                for (int k = 1; k <= 9; ++k) {
+                    if (k == c9::P) continue;
+                    EXPECT_NEAR(av(np, k), au(np, k), tol) << rc.file << " np " << np << " column " << k;
                 }
+                const double T = transient(c, np);
+                const double X = row_sum(au, np) - T;
+                const double extra = c.modvis != 0 ? normal_stress_share(c, np) + hoop_stress(c, np) - X : 0.0;
+                EXPECT_NEAR(av(np, c9::P) - au(np, c9::P), extra, tol) << rc.file << " modvis " << c.modvis;
             }
         }
     }
@@ -156,105 +111,47 @@ TEST(VMomentumSource, DilatationShareScalesWithCoord) {
 // the u terms and the v/r dilatation share vanish.
 TEST(VMomentumSource, UniformFlowOnRectangleLeavesTransientAndNormalStress) {
     for (bool axisym : {false, true}) {
-        UniformState s{250.0, -40.0, 3.0e5, 1.7, 2.0e-3, 240.0, -35.0};
-        const double dx = 0.02, dy = 0.01;
-        MomentumInputs c = uniform_rectangle(6, 5, dx, dy, axisym, s);
-        MomentumOutputs o(c.nxy());
-        run_v_coefficients(c, o.av);
-        run_v_source(c, o.dcv, o.vsv, o.bv);
-        for (int j = 2; j <= c.ny - 1; ++j) {
-            for (int i = 2; i <= c.nx - 1; ++i) {
-                const int np = npij(c.nx, i, j);
-                const double r = axisym ? (j - 1.5) * dy : 1.0;
-                const double T = s.ro * r * dx * dy / c.dt;
-                // Only the north and south faces carry x_csi; their radii are those of the faces.
-                const double rns = axisym ? ((j - 1) * dy + (j - 2) * dy) : 2.0;
-                const double Xv = s.mu * dx / dy * rns / 3.0;
-                const double H = axisym ? 4.0 * s.mu * dx * dy / (3.0 * r) : 0.0;
-                EXPECT_NEAR(row_sum(o.av, np), T + Xv + H, kRound * abs_sum(o.av, np)) << "axisym " << axisym;
-                EXPECT_EQ(o.dcv(np), 0.0);
-                EXPECT_NEAR(o.vsv(np), Xv * s.v, kRound * Xv * std::abs(s.v)) << "axisym " << axisym << " j " << j;
-                EXPECT_NEAR(o.bv(np), T * s.va + Xv * s.v, kRound * (T * std::abs(s.va) + Xv * std::abs(s.v)));
-                for (int k : {c9::SW, c9::SE, c9::NW, c9::NE}) EXPECT_EQ(o.av(np, k), 0.0);  // orthogonal grid
-            }
+        SCOPED_TRACE(axisym ? "axisymmetric" : "planar");
+        UniformFlowRectangle f(axisym);
+        MomentumOutputs o(f.c.nxy());
+        run_system(f.c, Component::v, o);
+        for (const Volume& vol : real_volumes(f.c)) {
+            const int j = vol.j;
+            const double r = f.r(j), T = f.T(j), dx = f.dx, dy = f.dy, mu = f.s.mu;
+            // Only the north and south faces carry x_csi; their radii are those of the faces.
+            const double rns = axisym ? ((j - 1) * dy + (j - 2) * dy) : 2.0;
+            const double Xv = mu * dx / dy * rns / 3.0;
+            const double H = axisym ? 4.0 * mu * dx * dy / (3.0 * r) : 0.0;
+            expect_uniform_flow_row(outputs_of(o, Component::v), vol.np, T + Xv + H, T, Xv, f.s.v, f.s.va);
         }
-        c.modvis = 0;
-        run_v_coefficients(c, o.av);
-        run_v_source(c, o.dcv, o.vsv, o.bv);
-        const int np = npij(c.nx, 3, 2);
-        const double r = axisym ? 0.5 * dy : 1.0;
-        const double T = s.ro * r * dx * dy / c.dt;
+        f.c.modvis = 0;
+        run_system(f.c, Component::v, o);
+        const int np = npij(f.c.nx, 3, 2);
+        const double T = f.T(2);
         EXPECT_NEAR(row_sum(o.av, np), T, kRound * abs_sum(o.av, np));
-        EXPECT_NEAR(o.bv(np), T * s.va, kRound * T * std::abs(s.va));
+        EXPECT_NEAR(o.bv(np), T * f.s.va, kRound * T * std::abs(f.s.va));
     }
 }
 
 // On the skewed planar grid a uniform u and v keep only W1 = Xv*v, Xv from the
 // row sum; a uniform pressure exerts no force.
 TEST(VMomentumSource, UniformFlowOnSkewedGridGivesNormalStressOfTheRow) {
-    ReferenceCase rc = load_reference("momentum_planar.dat");
-    MomentumInputs& c = rc.in;
-    c.u.fill(1.3);
-    c.v.fill(-0.7);
-    c.p.fill(5.0);
-    MomentumOutputs o(c.nxy());
-    run_v_coefficients(c, o.av);
-    run_v_source(c, o.dcv, o.vsv, o.bv);
-    for (int j = 2; j <= c.ny - 1; ++j) {
-        for (int i = 2; i <= c.nx - 1; ++i) {
-            const int np = npij(c.nx, i, j);
-            const double T = transient(c, np);
-            const double Xv = row_sum(o.av, np) - T;
-            EXPECT_EQ(o.dcv(np), 0.0);
-            EXPECT_NEAR(o.vsv(np), Xv * -0.7, kRound * (T + std::abs(Xv)));
-            // The pressure terms, of size p times a face length (about 1), cancel.
-            EXPECT_NEAR(o.bv(np), T * c.va(np) + Xv * -0.7, kRound * (T * 2.0 + std::abs(Xv) + 40.0));
-        }
-    }
+    expect_skewed_uniform_flow_rows(Component::v, 1.0);
 }
 
 // Only modvis = 1 adds the viscous remainder to the source.
 TEST(VMomentumSource, ViscousRemainderOnlyForModvisOne) {
-    ReferenceCase rc = load_reference("momentum_axisym.dat");
-    MomentumInputs& c = rc.in;
-    MomentumOutputs viscous(c.nxy()), euler(c.nxy());
-    c.modvis = 1;
-    run_v_source(c, viscous.dcv, viscous.vsv, viscous.bv);
-    c.modvis = 0;
-    run_v_source(c, euler.dcv, euler.vsv, euler.bv);
-    for (int modvis : {2, -1}) {
-        MomentumOutputs o(c.nxy());
-        c.modvis = modvis;
-        run_v_source(c, o.dcv, o.vsv, o.bv);
-        for (int np = 1; np <= c.nxy(); ++np) {
-            EXPECT_EQ(o.bv(np), euler.bv(np)) << "modvis " << modvis;
-            EXPECT_EQ(o.dcv(np), euler.dcv(np));
-            EXPECT_EQ(o.vsv(np), MomentumOutputs::marker);
-        }
-    }
-    EXPECT_EQ(euler.vsv(npij(c.nx, 3, 3)), MomentumOutputs::marker);
-    EXPECT_NE(viscous.bv(npij(c.nx, 3, 3)), euler.bv(npij(c.nx, 3, 3)));
+    expect_viscous_remainder_only_for_modvis_one(Component::v);
 }
 
 // Only the real rows are written.
 TEST(VMomentumSystem, FictitiousRowsAreLeftAlone) {
     for (int modvis : {1, 0}) {
-        ReferenceCase rc = load_reference("momentum_axisym.dat");
-        rc.in.modvis = modvis;
-        const MomentumInputs& c = rc.in;
-        MomentumOutputs o(c.nxy());
-        run_v_coefficients(c, o.av);
-        run_v_source(c, o.dcv, o.vsv, o.bv);
-        for (int np = 1; np <= c.nxy(); ++np) {
-            const bool real = is_real_volume(c.nx, c.ny, np);
-            for (int k = 1; k <= 9; ++k) EXPECT_EQ(o.av(np, k) == MomentumOutputs::marker, !real) << np << " " << k;
-            EXPECT_EQ(o.dcv(np) == MomentumOutputs::marker, !real) << np;
-            EXPECT_EQ(o.bv(np) == MomentumOutputs::marker, !real) << np;
-            EXPECT_EQ(o.vsv(np) == MomentumOutputs::marker, !real || modvis != 1) << np;
-            if (real) {
-                EXPECT_TRUE(std::isfinite(o.bv(np))) << np;
-                EXPECT_TRUE(std::isfinite(o.av(np, c9::P))) << np;
-            }
+        const ReferenceCase rc = load_reference("momentum_axisym.dat", modvis);
+        const MomentumOutputs o = expect_only_real_rows_written(rc.in, Component::v);
+        for (const Volume& vol : real_volumes(rc.in)) {
+            EXPECT_TRUE(std::isfinite(o.bv(vol.np))) << vol.np;
+            EXPECT_TRUE(std::isfinite(o.av(vol.np, c9::P))) << vol.np;
         }
     }
 }
