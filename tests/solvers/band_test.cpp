@@ -3,8 +3,6 @@
 // phi may enter the result.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "solvers/band.hpp"
 #include "systems.hpp"
 
@@ -22,34 +20,19 @@ void band_solve(const System& s, Field& phi) {
     }
 }
 
-struct BandCase {
-    std::string name;
-    bool nine, boundary;
-    int nx, ny;  // real volumes for boundary systems, all volumes otherwise
-};
-void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
-
-class Band : public testing::TestWithParam<BandCase> {};
+class Band : public testing::TestWithParam<SystemCase> {};
 
 // The general systems have non-zero couplings across the ends of the grid rows,
 // which the band matrix holds like every other coefficient.
 TEST_P(Band, AgreesWithDenseSolve) {
-    const BandCase& c = GetParam();
-    const System s = c.boundary ? boundary_system(c.nx, c.ny, c.nine, 51) : general_system(c.nx, c.ny, c.nine, 51);
+    const System s = make_system(GetParam(), 51);
     Field phi(s.nxy, nan);
     band_solve(s, phi);
     // Both are direct solves of a well-conditioned system.
     EXPECT_LT(max_rel_diff(phi.d, reference_solution(s)), 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, Band,
-                         testing::Values(BandCase{"nine_boundary_6x5", true, true, 6, 5},
-                                         BandCase{"nine_boundary_12x7", true, true, 12, 7},
-                                         BandCase{"nine_general_8x7", true, false, 8, 7},
-                                         BandCase{"five_boundary_6x5", false, true, 6, 5},
-                                         BandCase{"five_boundary_12x7", false, true, 12, 7},
-                                         BandCase{"five_general_8x7", false, false, 8, 7}),
-                         [](const testing::TestParamInfo<BandCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Grids, Band, testing::ValuesIn(system_cases()), testing::PrintToStringParamName());
 
 TEST(Band, CentreOnlySystemReturnsSource) {
     for (bool nine : {true, false}) {

@@ -3,8 +3,6 @@
 // the products outside the pattern) and against dense solves.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "solvers/msi5.hpp"
 #include "solvers/msi9.hpp"
 #include "systems.hpp"
@@ -29,16 +27,19 @@ Factors factorise(const System& s) {
     return f;
 }
 
+// A column of a factor: the entry of row np couples it to volume np + off, di
+// places along the grid row (-1 towards i = 1, 1 towards i = nx, 0 above or below).
 struct Entry {
-    int col, off;
+    int col, off, di;
 };
 std::vector<Entry> lower_pattern(const System& s) {
-    if (s.nine) return {{l9::P, 0}, {l9::W, -1}, {l9::SE, -s.nx + 1}, {l9::S, -s.nx}, {l9::SW, -s.nx - 1}};
-    return {{l5::P, 0}, {l5::W, -1}, {l5::SE, -s.nx + 1}, {l5::S, -s.nx}};
+    if (s.nine)
+        return {{l9::P, 0, 0}, {l9::W, -1, -1}, {l9::SE, -s.nx + 1, 1}, {l9::S, -s.nx, 0}, {l9::SW, -s.nx - 1, -1}};
+    return {{l5::P, 0, 0}, {l5::W, -1, -1}, {l5::SE, -s.nx + 1, 1}, {l5::S, -s.nx, 0}};
 }
 std::vector<Entry> upper_pattern(const System& s) {
-    if (s.nine) return {{u9::E, 1}, {u9::NW, s.nx - 1}, {u9::N, s.nx}, {u9::NE, s.nx + 1}};
-    return {{u5::E, 1}, {u5::NW, s.nx - 1}, {u5::N, s.nx}};
+    if (s.nine) return {{u9::E, 1, 1}, {u9::NW, s.nx - 1, -1}, {u9::N, s.nx, 0}, {u9::NE, s.nx + 1, 1}};
+    return {{u5::E, 1, 1}, {u5::NW, s.nx - 1, -1}, {u5::N, s.nx, 0}};
 }
 
 // Dense L and U (unit diagonal) from the formed factors: those whose column
@@ -75,28 +76,14 @@ std::vector<double> product(const DenseLU& d) {
     return M;
 }
 
-struct FactorCase {
-    std::string name;
-    bool nine;
-    bool boundary;  // boundary rows by the convention, else every row random
-    int nx, ny;     // real volumes for boundary systems, all volumes otherwise
-};
-std::string case_name(const testing::TestParamInfo<FactorCase>& p) { return p.param.name; }
-void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.name; }
-
-System make(const FactorCase& c, unsigned seed) {
-    return c.boundary ? boundary_system(c.nx, c.ny, c.nine, seed) : general_system(c.nx, c.ny, c.nine, seed);
-}
-
-class MsiFactors : public testing::TestWithParam<FactorCase> {};
+class MsiFactors : public testing::TestWithParam<SystemCase> {};
 
 // The exact product L*U has four (nine-point) or two (five-point) entries outside
 // the pattern, T1..T4. M = L*U keeps them; in the rows of fictitious volumes it
 // equals the matrix on its diagonals, in the rows of real volumes it differs by
 // the first-order extrapolation of the extra entries times 0.5.
 TEST_P(MsiFactors, ProductMatchesMatrixWithPartialCancellation) {
-    const FactorCase c = GetParam();
-    const System s = make(c, 11);
+    const System s = make_system(GetParam(), 11);
     const Factors f = factorise(s);
     const DenseLU d = dense_lu(s, f);
     const int nx = s.nx, n = s.nxy;
@@ -160,20 +147,11 @@ TEST_P(MsiFactors, ProductMatchesMatrixWithPartialCancellation) {
             ASSERT_NEAR(M[d.idx(r, col)], E[d.idx(r, col)], 1e-12 * scale) << "row " << r << " column " << col;
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, MsiFactors,
-                         testing::Values(FactorCase{"nine_boundary_6x5", true, true, 6, 5},
-                                         FactorCase{"nine_boundary_12x7", true, true, 12, 7},
-                                         FactorCase{"nine_general_8x7", true, false, 8, 7},
-                                         FactorCase{"nine_single_real_column", true, true, 1, 5},
-                                         FactorCase{"nine_single_real_row", true, true, 6, 1},
-                                         FactorCase{"five_boundary_6x5", false, true, 6, 5},
-                                         FactorCase{"five_boundary_12x7", false, true, 12, 7},
-                                         FactorCase{"five_general_8x7", false, false, 8, 7},
-                                         FactorCase{"five_single_real_column", false, true, 1, 5},
-                                         FactorCase{"five_single_real_row", false, true, 6, 1}),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(Grids, MsiFactors, testing::ValuesIn(system_cases()), testing::PrintToStringParamName());
 
-// With boundary rows by the convention, L and U couple grid neighbours only.
+// With boundary rows by the convention, L and U couple grid neighbours only:
+// the factors that would couple the first volume of a grid row to one before
+// it, or the last to one after it, vanish wherever they are formed.
 TEST(MsiFactors, WrapAroundFactorsVanishForBoundaryRows) {
     for (bool nine : {true, false})
         for (auto [nxr, nyr] : {std::pair{6, 5}, std::pair{12, 7}}) {
@@ -181,39 +159,14 @@ TEST(MsiFactors, WrapAroundFactorsVanishForBoundaryRows) {
             const Factors f = factorise(s);
             for (int j = 1; j <= s.ny; ++j) {
                 const int first = npij(s.nx, 1, j), last = npij(s.nx, s.nx, j);
-                if (nine) {
-                    if (first >= 2) {
-                        EXPECT_EQ(f.l(first, l9::W), 0.0) << "lW j=" << j;
+                for (bool lower : {true, false})
+                    for (const Entry& e : lower ? lower_pattern(s) : upper_pattern(s)) {
+                        if (e.di == 0) continue;
+                        const int np = e.di < 0 ? first : last;
+                        if (np + e.off < 1 || np + e.off > s.nxy) continue;
+                        EXPECT_EQ(lower ? f.l(np, e.col) : f.u(np, e.col), 0.0)
+                            << (lower ? "l" : "u") << " column " << e.col << " j=" << j << " nine=" << nine;
                     }
-                    if (first - s.nx - 1 >= 1) {
-                        EXPECT_EQ(f.l(first, l9::SW), 0.0) << "lSW j=" << j;
-                    }
-                    if (first + s.nx - 1 <= s.nxy) {
-                        EXPECT_EQ(f.u(first, u9::NW), 0.0) << "uNW j=" << j;
-                    }
-                    if (last - s.nx + 1 >= 1) {
-                        EXPECT_EQ(f.l(last, l9::SE), 0.0) << "lSE j=" << j;
-                    }
-                    if (last + 1 <= s.nxy) {
-                        EXPECT_EQ(f.u(last, u9::E), 0.0) << "uE j=" << j;
-                    }
-                    if (last + s.nx + 1 <= s.nxy) {
-                        EXPECT_EQ(f.u(last, u9::NE), 0.0) << "uNE j=" << j;
-                    }
-                } else {
-                    if (first >= 2) {
-                        EXPECT_EQ(f.l(first, l5::W), 0.0) << "lW j=" << j;
-                    }
-                    if (first + s.nx - 1 <= s.nxy) {
-                        EXPECT_EQ(f.u(first, u5::NW), 0.0) << "uNW j=" << j;
-                    }
-                    if (last - s.nx + 1 >= 1) {
-                        EXPECT_EQ(f.l(last, l5::SE), 0.0) << "lSE j=" << j;
-                    }
-                    if (last + 1 <= s.nxy) {
-                        EXPECT_EQ(f.u(last, u5::E), 0.0) << "uE j=" << j;
-                    }
-                }
             }
         }
 }

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "common/arrays.hpp"
@@ -99,6 +101,35 @@ inline System general_system(int nx, int ny, bool nine, unsigned seed) {
     std::mt19937 g(seed);
     for (int np = 1; np <= s.nxy; ++np) random_row(s, np, g);
     return s;
+}
+
+// A system to check a solver on, by name for the test listing.
+struct SystemCase {
+    std::string name;
+    bool nine;
+    bool boundary;  // boundary rows by the convention, else every row random
+    int nx, ny;     // real volumes for boundary systems, all volumes otherwise
+};
+inline void PrintTo(const SystemCase& c, std::ostream* os) { *os << c.name; }
+
+inline System make_system(const SystemCase& c, unsigned seed) {
+    return c.boundary ? boundary_system(c.nx, c.ny, c.nine, seed) : general_system(c.nx, c.ny, c.nine, seed);
+}
+
+// Boundary systems of 6 x 5 and 12 x 7 real volumes, a general 8 x 7 one, and
+// boundary systems with a single real column and a single real row, each with
+// nine and five diagonals.
+inline std::vector<SystemCase> system_cases() {
+    std::vector<SystemCase> cases;
+    for (bool nine : {true, false}) {
+        const std::string kind = nine ? "nine_" : "five_";
+        cases.push_back({kind + "boundary_6x5", nine, true, 6, 5});
+        cases.push_back({kind + "boundary_12x7", nine, true, 12, 7});
+        cases.push_back({kind + "general_8x7", nine, false, 8, 7});
+        cases.push_back({kind + "single_real_column", nine, true, 1, 5});
+        cases.push_back({kind + "single_real_row", nine, true, 6, 1});
+    }
+    return cases;
 }
 
 // Dense row-major matrix of the system. With grid_only, couplings to neighbours
