@@ -64,15 +64,13 @@ void alloc_failure(int number) { fail(number, 0, std::string()); }
 
 void stop_run(const std::string& message) {
     write_script(CONSOLE_OUT, message);
-    close_all_units();
-    std::fflush(stdout);
-    std::_Exit(1);
+    end_run(1);
 }
 
-void end_run() {
+void end_run(int status) {
     close_all_units();
     std::fflush(stdout);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 }  // namespace kalnoz

@@ -16,7 +16,8 @@ namespace kalnoz {
 // Input that makes the run meaningless: one line on the screen, exit status 1.
 [[noreturn]] void stop_run(const std::string& message);
 
-// The normal end of the program: every unit closed, exit status 0.
-[[noreturn]] void end_run();
+// The end of the program: every unit closed, then exit with `status` (0 for a
+// normal end, 1 for a run that stopped on a failure it reported itself).
+[[noreturn]] void end_run(int status = 0);
 
 }  // namespace kalnoz

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
@@ -116,8 +115,7 @@ void start_up(Run& r) {
     write_fmt(CONSOLE_OUT, "(A,/)", stars);
     write_free(CONSOLE_OUT, "Aperte qualquer tecla");
     read_free(CONSOLE_IN);
-    close_all_units();
-    std::exit(1);
+    end_run(1);
 }
 
 void march(Run& r) {
