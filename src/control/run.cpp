@@ -108,13 +108,16 @@ void start_up(Run& r) {
 
 // The numerical-failure stop: a framed message, one line from the keyboard, and
 // the end of the program with a failure status (the files keep what they hold).
+// A run without a keyboard (standard input at its end, as in batch runs) ends
+// the same way instead of reporting a failed read.
 [[noreturn]] static void numerical_failure() {
     const char* stars = "***************************";
     write_fmt(CONSOLE_OUT, "(/,A)", stars);
     write_fmt(CONSOLE_OUT, "(2/,A,/,A,2/)", " - ERRO - Numero nao definido", " - Tente outros parametros");
     write_fmt(CONSOLE_OUT, "(A,/)", stars);
     write_free(CONSOLE_OUT, "Aperte qualquer tecla");
-    read_free(CONSOLE_IN);
+    std::string key;
+    read_line(CONSOLE_IN, key);
     end_run(1);
 }
 

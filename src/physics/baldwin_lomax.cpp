@@ -139,7 +139,13 @@ void bl_line_eddy_viscosity(int n, double Uplus, const Field& yplus, const Field
     const double Fwake = (Fw1 < Fw2) ? Fw1 : Fw2;
 
     // Inner value up to the first point where outer minus inner changes sign
-    // (or is zero on either side), outer value from there to the axis.
+    // (or is zero on either side), outer value from there to the axis. At the
+    // wall itself the inner viscosity is zero and the outer one positive, so an
+    // inner value already above the outer one at the first point means the
+    // layers crossed below it: the outer value holds from the first point on.
+    // (Keeping the inner value there would carry the mixing length kappa*y
+    // across the whole core, where the eddy viscosity would grow with the
+    // square of the distance from the wall.)
     bool outer = false;
     double dprev = 0.0;
     for (int k = 1; k <= n; ++k) {
@@ -149,6 +155,7 @@ void bl_line_eddy_viscosity(int n, double Uplus, const Field& yplus, const Field
         const double r2 = r * r;
         const double nuo = bl::Kclauser * bl::Ccp * Fwake / (1.0 + 5.5 * (r2 * r2 * r2));
         const double d = nuo - nui;
+        if (k == 1 && d < 0.0) outer = true;
         if (k >= 2 && !outer && dprev * d <= 0.0) outer = true;
         nutplus(k) = outer ? nuo : nui;
         dprev = d;

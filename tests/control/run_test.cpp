@@ -1,6 +1,7 @@
 // Whole runs of the program: convergence of the example, agreement of the
 // solver options, viscous and turbulent runs, restarts, and the stops.
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -120,27 +121,25 @@ TEST(Run, LaminarRunConverges) {
                 last.norm_ratio);
 }
 
-// The algebraic eddy viscosity follows the flow explicitly and the first
-// maximum of its F function can move between neighbouring points, so the run
-// settles into a small bounded oscillation rather than a fixed point: check
-// that it stays finite and bounded, with mass conserved to the oscillation.
-TEST(Run, TurbulentRunStaysBoundedWithoutNotANumber) {
+// The eddy viscosity follows the flow explicitly and its switch between the
+// layers moves by whole points, so the run needs a grid on which the switch
+// settles (first step 0.6 mm here); it then ends on the thrust-change test with
+// the residual six orders of magnitude down. The thrust loss against the
+// laminar run is the turbulent wall layer's, not a core viscosity.
+TEST(Run, TurbulentRunConverges) {
     ExampleCase c;
     set_viscous(c, "1");
-    c.set(R_tolerance, "-1.0");
-    c.set(R_itmax, "6000");
+    c.set(R_a1, "6.0e-4");
     const RunResult r = c.run();
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    expect_converged(c, r, 1e-8);
     const auto p = c.progress();
-    ASSERT_EQ(p.back().it, 6000);
-    for (std::size_t k = p.size() / 2; k < p.size(); ++k) {
-        EXPECT_TRUE(std::isfinite(p[k].norm_ratio)) << p[k].it;
-        EXPECT_GT(p[k].Fd_ratio, 0.8) << p[k].it;
-        EXPECT_LT(p[k].Fd_ratio, 1.0) << p[k].it;
-        EXPECT_LT(std::fabs(p[k].fme_fmi - 1.0), 1e-2) << p[k].it;
-    }
-    std::printf("Baldwin-Lomax: it %d, Fd* %.9f, fme/fmi %.9f, dFd* %.3e\n", p.back().it, p.back().Fd_ratio,
-                p.back().fme_fmi, p.back().dFd);
+    for (const Progress& x : p) EXPECT_TRUE(std::isfinite(x.norm_ratio) && std::isfinite(x.Fd_ratio)) << x.it;
+    const Progress last = p.back();
+    EXPECT_LE(last.norm_ratio, 1e-5);
+    EXPECT_GT(last.Fd_ratio, 0.93);
+    EXPECT_LT(last.Fd_ratio, 0.97);
+    std::printf("Baldwin-Lomax: it %d, Fd* %.9f, fme/fmi %.9f, norm/norm1 %.3e\n", last.it, last.Fd_ratio,
+                last.fme_fmi, last.norm_ratio);
 }
 
 // The iteration number stored in the restart file: it_start is that number + 1.
@@ -234,23 +233,29 @@ TEST(Run, ContinuedRunMatchesOneRun) {
     EXPECT_NEAR(Fd_halves / Fd_whole, 1.0, 1e-10);
 }
 
+// The stop waits for one line from the keyboard; without one (standard input
+// at its end, a batch run) it ends the same way, not with a read failure.
 TEST(Run, DivergingRunStopsWithTheFramedMessage) {
-    ExampleCase c;
-    c.set(R_dt1, "1.0e-3");
-    c.set(R_dt2, "1.0e-3");
-    c.set(R_ver_tela, "0");
-    c.set(R_wlf, "1");
-    const RunResult r = c.run("\n");
-    EXPECT_EQ(r.status, 1);
-    const std::string frame = "\r\n***************************\r\n\r\n\r\n - ERRO - Numero nao definido\r\n"
-                              " - Tente outros parametros\r\n\r\n\r\n***************************\r\n\r\n"
-                              " Aperte qualquer tecla\r\n";
-    EXPECT_NE(r.out.find(frame), std::string::npos) << r.out;
-    // The listing keeps its header, parameters and progress lines; no main results follow.
-    const auto recs = file_records(c.output("kalnoz-nozzle-euler.lst"));
-    ASSERT_GT(recs.size(), 50u);
-    EXPECT_FALSE(c.progress().empty());
-    for (const auto& rec : recs) EXPECT_EQ(rec.find("MAIN RESULTS"), std::string::npos);
+    for (const char* keyboard : {"\n", ""}) {
+        SCOPED_TRACE(*keyboard ? "a line typed" : "no keyboard");
+        ExampleCase c;
+        c.set(R_dt1, "1.0e-3");
+        c.set(R_dt2, "1.0e-3");
+        c.set(R_ver_tela, "0");
+        c.set(R_wlf, "1");
+        const RunResult r = c.run(keyboard);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        const std::string frame = "\r\n***************************\r\n\r\n\r\n - ERRO - Numero nao definido\r\n"
+                                  " - Tente outros parametros\r\n\r\n\r\n***************************\r\n\r\n"
+                                  " Aperte qualquer tecla\r\n";
+        EXPECT_NE(r.out.find(frame), std::string::npos) << r.out;
+        EXPECT_EQ((r.out + r.err).find("severe"), std::string::npos) << r.out << r.err;
+        // The listing keeps its header, parameters and progress lines; no main results follow.
+        const auto recs = file_records(c.output("kalnoz-nozzle-euler.lst"));
+        ASSERT_GT(recs.size(), 50u);
+        EXPECT_FALSE(c.progress().empty());
+        for (const auto& rec : recs) EXPECT_EQ(rec.find("MAIN RESULTS"), std::string::npos);
+    }
 }
 
 TEST(Run, ToleranceAboveOneRunsNoIteration) {

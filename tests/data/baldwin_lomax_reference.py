@@ -47,7 +47,9 @@ def line_model(uplus, yp, wp, info=None, variant=None):
     """nu_t+ along one profile; yp[0] is the point next to the wall.
 
     `variant` names a plausible mistake ("last_maximum", "discrete_maximum",
-    "quarter_wake_constant", "switch_back"); the line cases below are chosen so
+    "quarter_wake_constant", "switch_back", "inner_when_no_sign_change", the
+    last one keeping the inner value along a line whose inner viscosity is
+    above the outer one from the first point on); the line cases below are chosen so
     that each of these gives values that differ from the model's own.
     """
     n = len(yp)
@@ -71,7 +73,13 @@ def line_model(uplus, yp, wp, info=None, variant=None):
     outer = [KCLAUSER * CCP * fwake / (1.0 + 5.5 * (CKLEB * y / ymax) ** 6) for y in yp]
     diff = [o - i for o, i in zip(outer, inner)]
     switch = None
+    # At the wall the inner viscosity is zero and the outer one is not: an inner
+    # value above the outer one at the first point means they crossed below it.
+    if diff[0] < 0.0 and variant != "inner_when_no_sign_change":
+        switch = 0
     for k in range(1, n):
+        if switch is not None:
+            break
         if diff[k - 1] * diff[k] <= 0.0:
             switch = k
             break
@@ -121,6 +129,14 @@ LINES = [
      [0.5, 1.0, 2.0, 4.0, 8.0],
      [0.5, 0.4, 0.3, 0.15, 0.01],
      []),
+    # A wall layer the grid does not resolve (first point in the log layer): the
+    # inner viscosity is above the outer one from the first point to the axis,
+    # so the layers crossed below the first point and the outer value holds
+    # along the whole line.
+    ("inner_above_outer_from_first_point", 334.0,
+     [188.0, 630.0, 1170.0, 1770.0, 2400.0, 3080.0],
+     [0.67, 0.156, 0.0317, 0.0022, 0.0005, 0.0007],
+     ["inner_when_no_sign_change"]),
     # A small speed difference: the wake function takes its second term, so U+
     # and the wake constant (1.0 here) enter the outer viscosity.
     ("wake_from_speed_difference", 3.0,

@@ -152,8 +152,9 @@ TEST(BaldwinLomaxParabola, PeakOfConcaveTripleOrBestPoint) {
 // Each reference line pins one rule (the script checks that the plausible
 // mistake gives other values): the first of two equal maxima of F, the end
 // triples next to the wall and the axis, the outer value kept after a second
-// crossing, no crossing at all, the wake term that reads U+, and a largest
-// vorticity exactly at the guard's bound.
+// crossing, no crossing at all, an inner value above the outer one from the
+// first point on (the crossing lies below it), the wake term that reads U+,
+// and a largest vorticity exactly at the guard's bound.
 TEST(BaldwinLomaxLine, MatchesReferenceProfiles) {
     ASSERT_FALSE(reference().lines.empty());
     for (const LineCase& c : reference().lines) {
