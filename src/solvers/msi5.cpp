@@ -50,18 +50,11 @@ void factor_msi5(const Matrix& apl, Matrix& msi5_l, Matrix& msi5_u, int nxy, int
         uN(np) = n;
     };
 
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) fictitious(npij(nx, i, j));
-            continue;
-        }
-        fictitious(npij(nx, 1, j));
+    sweep_rows(nx, ny, [&](int i, int j) { fictitious(npij(nx, i, j)); }, [&](int n0, int n1) {
         // Real volumes, with partial cancellation of the two products outside the
         // seven diagonals of the factors.
-        int np = npij(nx, 1, j);
-        double uE_W = uE(np), uNW_W = uNW(np), uN_W = uN(np);
-        for (int i = 2; i <= nx - 1; ++i) {
-            np = npij(nx, i, j);
+        double uE_W = uE(n0 - 1), uNW_W = uNW(n0 - 1), uN_W = uN(n0 - 1);
+        for (int np = n0; np <= n1; ++np) {
             const int S = np - nx, SE = np - nx + 1;
             const double uE_S = uE(S), uN_S = uN(S), uNW_S = uNW(S);
             const double uE_SE = uE(SE), uN_SE = uN(SE), uNW_SE = uNW(SE);
@@ -86,8 +79,7 @@ void factor_msi5(const Matrix& apl, Matrix& msi5_l, Matrix& msi5_u, int nxy, int
             uNW_W = nw;
             uN_W = n;
         }
-        if (nx > 1) fictitious(npij(nx, nx, j));
-    }
+    });
 }
 
 void solve_msi5(const Matrix& apl, const Matrix& msi5_l, const Matrix& msi5_u, int ny, int nx, int nxy, Field& pl,
@@ -160,20 +152,13 @@ void get_residual5(int nx, int ny, int /*nxy*/, const Matrix& apl, const Field& 
         r(np) = s - bb(np);
     };
 
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) edge(i, j);
-            continue;
-        }
-        edge(1, j);
-        const int n0 = npij(nx, 2, j), n1 = npij(nx, nx - 1, j);
+    sweep_rows(nx, ny, edge, [&](int n0, int n1) {
 #pragma GCC ivdep
         for (int np = n0; np <= n1; ++np) {
             r(np) = aS(np) * f(np - nx) + aW(np) * f(np - 1) + aP(np) * f(np) + aE(np) * f(np + 1) +
                     aN(np) * f(np + nx) - bb(np);
         }
-        if (nx > 1) edge(nx, j);
-    }
+    });
 }
 
 }  // namespace kalnoz

@@ -74,18 +74,11 @@ void factor_msi9(const Matrix& a, Matrix& msi9_l, Matrix& msi9_u, int nxy, int n
         uNE(np) = ne;
     };
 
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) fictitious(npij(nx, i, j));
-            continue;
-        }
-        fictitious(npij(nx, 1, j));
+    sweep_rows(nx, ny, [&](int i, int j) { fictitious(npij(nx, i, j)); }, [&](int n0, int n1) {
         // Real volumes, with partial cancellation of the four products outside the
         // nine diagonals. The upper factors of the west neighbour ride in registers.
-        int np = npij(nx, 1, j);
-        double uE_W = uE(np), uNW_W = uNW(np), uN_W = uN(np), uNE_W = uNE(np);
-        for (int i = 2; i <= nx - 1; ++i) {
-            np = npij(nx, i, j);
+        double uE_W = uE(n0 - 1), uNW_W = uNW(n0 - 1), uN_W = uN(n0 - 1), uNE_W = uNE(n0 - 1);
+        for (int np = n0; np <= n1; ++np) {
             const int SW = np - nx - 1, S = np - nx, SE = np - nx + 1;
             const double uE_SW = uE(SW), uN_SW = uN(SW), uNW_SW = uNW(SW), uNE_SW = uNE(SW);
             const double uE_S = uE(S), uN_S = uN(S), uNW_S = uNW(S), uNE_S = uNE(S);
@@ -117,8 +110,7 @@ void factor_msi9(const Matrix& a, Matrix& msi9_l, Matrix& msi9_u, int nxy, int n
             uN_W = n;
             uNE_W = ne;
         }
-        if (nx > 1) fictitious(npij(nx, nx, j));
-    }
+    });
 }
 
 void solve_msi9(const Matrix& a, const Matrix& msi9_l, const Matrix& msi9_u, int ny, int nx, int nxy, Field& phi,
@@ -206,21 +198,14 @@ void get_residual9(int nx, int ny, int /*nxy*/, const Matrix& a, const Field& b,
         r(np) = s - bb(np);
     };
 
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) edge(i, j);
-            continue;
-        }
-        edge(1, j);
-        const int n0 = npij(nx, 2, j), n1 = npij(nx, nx - 1, j);
+    sweep_rows(nx, ny, edge, [&](int n0, int n1) {
 #pragma GCC ivdep
         for (int np = n0; np <= n1; ++np) {
             r(np) = aSW(np) * f(np - nx - 1) + aS(np) * f(np - nx) + aSE(np) * f(np - nx + 1) + aW(np) * f(np - 1) +
                     aP(np) * f(np) + aE(np) * f(np + 1) + aNW(np) * f(np + nx - 1) + aN(np) * f(np + nx) +
                     aNE(np) * f(np + nx + 1) - bb(np);
         }
-        if (nx > 1) edge(nx, j);
-    }
+    });
 }
 
 }  // namespace kalnoz

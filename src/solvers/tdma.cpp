@@ -95,20 +95,13 @@ void rhs_x9(int nx, int ny, const Matrix& a, CView b, CView f, MView q) {
         }
         q(np) = r;
     };
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) edge(i, j);
-            continue;
-        }
-        edge(1, j);
-        const int n0 = npij(nx, 2, j), n1 = npij(nx, nx - 1, j);
+    sweep_rows(nx, ny, edge, [&](int n0, int n1) {
 #pragma GCC ivdep
         for (int np = n0; np <= n1; ++np) {
             q(np) = b(np) - aSW(np) * f(np - nx - 1) - aS(np) * f(np - nx) - aSE(np) * f(np - nx + 1) -
                     aNW(np) * f(np + nx - 1) - aN(np) * f(np + nx) - aNE(np) * f(np + nx + 1);
         }
-        if (nx > 1) edge(nx, j);
-    }
+    });
 }
 
 // Right-hand sides of the y lines of the nine-diagonal system: b less the
@@ -131,20 +124,13 @@ void rhs_y9(int nx, int ny, const Matrix& a, CView b, CView f, MView q) {
         }
         q(np) = r;
     };
-    for (int j = 1; j <= ny; ++j) {
-        if (j == 1 || j == ny) {
-            for (int i = 1; i <= nx; ++i) edge(i, j);
-            continue;
-        }
-        edge(1, j);
-        const int n0 = npij(nx, 2, j), n1 = npij(nx, nx - 1, j);
+    sweep_rows(nx, ny, edge, [&](int n0, int n1) {
 #pragma GCC ivdep
         for (int np = n0; np <= n1; ++np) {
             q(np) = b(np) - aSW(np) * f(np - nx - 1) - aW(np) * f(np - 1) - aNW(np) * f(np + nx - 1) -
                     aSE(np) * f(np - nx + 1) - aE(np) * f(np + 1) - aNE(np) * f(np + nx + 1);
         }
-        if (nx > 1) edge(nx, j);
-    }
+    });
 }
 
 // Right-hand sides of the x lines of the five-diagonal system: b less S and N.

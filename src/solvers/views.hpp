@@ -30,6 +30,23 @@ inline MView mview(Matrix& a, int k) {
     return {a.data() + static_cast<std::size_t>(a.m) * static_cast<std::size_t>(k - 1)};
 }
 
+// Sweeps the grid row by row: `edge`(i, j) for every volume of the first and
+// last rows and for the two end volumes of the other rows, and
+// `inner`(n0, n1) for the run of volumes n0..n1 between those ends, whose
+// neighbours all lie in the grid (no bound tests, so the loop vectorises).
+template <class Edge, class Inner>
+inline void sweep_rows(int nx, int ny, Edge&& edge, Inner&& inner) {
+    for (int j = 1; j <= ny; ++j) {
+        if (j == 1 || j == ny) {
+            for (int i = 1; i <= nx; ++i) edge(i, j);
+            continue;
+        }
+        edge(1, j);
+        inner(npij(nx, 2, j), npij(nx, nx - 1, j));
+        if (nx > 1) edge(nx, j);
+    }
+}
+
 // Work space of n doubles that lives for one call of a solver; a failed
 // allocation ends the run with error 41.
 inline std::unique_ptr<double[]> work_array(int n) {
