@@ -57,7 +57,7 @@ void start_up(Run& r) {
 
     init(r);
     const int nx = P.nx, ny = P.ny;
-    read_contour(nx, ny, S.ig, S.Sg, S.rcg);
+    read_contour(P.coord, nx, ny, S.ig, S.Sg, S.rcg);
     set_grid(P.kg, nx, ny, P.a1, A.X, A.Y);
     get_centroids(1, nx, ny, A.X, A.Y, A.xp, A.yp);
     get_metrics(nx, ny, A.X, A.Y, A.xp, A.yp, A.xe, A.ye, A.xen, A.yen, A.xk, A.yk, A.xke, A.yke, A.Jp, A.Je,
@@ -66,8 +66,8 @@ void start_up(Run& r) {
     if (P.ccTw == 1) set_wall_temperature(nx, A.Tw);
     A.roe.fill(0.0);
     A.ron.fill(0.0);
-    get_initial_conditions(nx, ny, S.ig, P.modvis, P.beta, P.po, P.T0, P.gamma, P.Rg, S.Sg, A.ye, A.xk, A.yk,
-                           A.rcorner, A.rn, A.X, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
+    get_initial_conditions(nx, ny, P.coord, S.ig, P.modvis, P.beta, P.po, P.T0, P.gamma, P.Rg, S.Sg, A.ye, A.xk,
+                           A.yk, A.rcorner, A.rn, A.X, A.Y, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
                            A.ve, A.vn, A.Uce, A.Vcn, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in, S.fm1D, S.Fd1D,
                            S.Fpv1D, A.ro, A.roe, A.ron, A.au, A.apl, A.bv);
     get_exit_v_contravariant(nx, ny, A.xke, A.yke, A.ue, A.ve, A.Vce);
@@ -359,7 +359,7 @@ void end_of_run(Run& r) {
     write_fmt(lu, "(ES23.16,' .....: ',A)", S.tcpu, " tcpu - CPU time (s) ");
     if (P.ver_tela > 0) write_fmt(CONSOLE_OUT, "(/,A,/)", " -- Aguarde, pos-processamento -- ");
 
-    post_processing(nx, ny, P.sem_a, P.sem_g, P.w_g, P.w_cam, P.ccTw, S.ig, lu, P.modtur, P.sim_id, A.X, A.Y, A.rp,
+    post_processing(nx, ny, P.coord, P.sem_a, P.sem_g, P.w_g, P.w_cam, P.ccTw, S.ig, lu, P.modtur, P.sim_id, A.X, A.Y, A.rp,
                     A.re, A.xe, A.ye, A.xk, A.yk, A.Jp, S.Sg, S.rcg, P.gamma, P.pr, P.go, P.po, P.Rg, S.tcpuo,
                     S.t1, S.t2, S.tcpu, S.Fpv1D, S.Fd1D, S.fm1D, S.fme, A.cp, A.vlp, A.vtp, A.kp, A.gcp, A.Tw,
                     A.u1d, A.p1d, A.T1d, A.M1d, A.u_in, A.v_in, A.p_in, A.T_in, A.roe, A.Uce, A.Vcn, A.de, A.dn,

@@ -255,7 +255,7 @@ void contour_y(const std::string& command, double x, double c1, double c2, doubl
     }
 }
 
-void read_contour(int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& rcg) {
+void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& rcg) {
     // Units, inlet radius, throat rounding radius and the nine comment records.
     open_unit(lu_contour, contour_file);
     int sistema = 0;
@@ -390,7 +390,7 @@ void read_contour(int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& 
         if (p >= 2 && y1 <= y2) {
             throat_seen = true;
             if (state.throat == 0) {
-                Sg = pi * y1 * y1;
+                Sg = coord == 1 ? pi * y1 * y1 : 2.0 * pi * y1;
                 ig = J * before(p) + 1;
                 state.throat = 1;
             }

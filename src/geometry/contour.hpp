@@ -23,8 +23,11 @@ void reset_contour_state();
 // Reads the contour, refines its base grid to nx - 2 volumes along the nozzle,
 // writes gridboundary.dat, geometria_completa.txt and (for a contour in inches)
 // contorno_espelho_metrico.txt, and returns the throat column ig, the throat
-// area Sg and the throat rounding radius rcg (m). ny is not used.
-void read_contour(int nx, int ny, int& ig, double& Sg, double& rcg);
+// area Sg and the throat rounding radius rcg (m). ny is not used. With coord = 1
+// Sg is the throat circle; otherwise it is the planar half-channel of throat
+// height y_t over 2*pi of depth, 2*pi*y_t, the depth every planar flow and
+// thrust is taken over.
+void read_contour(int coord, int nx, int ny, int& ig, double& Sg, double& rcg);
 
 // Completes one part from its start point (x1, y1) and end abscissa x2: the
 // curve coefficients c1, c2 (for arcc also y2 and r), in metres; writes the

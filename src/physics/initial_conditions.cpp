@@ -68,22 +68,30 @@ Isentropic isentropic_state(double M, double po, double T0, double gamma, double
 
 }  // namespace
 
-void get_initial_conditions(int nx, int ny, int ig, int modvis, double beta, double po, double T0, double gamma,
-                            double Rg, double Sg, const Field& ye, const Field& /*xk*/, const Field& yk,
-                            const Field& rcorner, const Field& rn, const Field& /*X*/, const Field& /*xp*/,
-                            Field& M1d, Field& p1d, Field& T1d, Field& u1d, Field& p, Field& T, Field& u, Field& v,
-                            Field& ue, Field& un, Field& ve, Field& vn, Field& Uce, Field& Vcn, Field& u_in,
-                            Field& v_in, Field& p_in, Field& T_in, Field& M_in, double& fm1D, double& Fd1D,
+void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, double beta, double po, double T0,
+                            double gamma, double Rg, double Sg, const Field& ye, const Field& /*xk*/, const Field& yk,
+                            const Field& rcorner, const Field& rn, const Field& /*X*/, const Field& Y,
+                            const Field& /*xp*/, Field& M1d, Field& p1d, Field& T1d, Field& u1d, Field& p, Field& T,
+                            Field& u, Field& v, Field& ue, Field& un, Field& ve, Field& vn, Field& Uce, Field& Vcn,
+                            Field& u_in, Field& v_in, Field& p_in, Field& T_in, Field& M_in, double& fm1D, double& Fd1D,
                             double& Fpv1D, Field& ro, Field& roe, Field& ron, Matrix& au, Matrix& apl, Field& bv) {
     auto id = [nx](int i, int j) { return npij(nx, i, j); };
 
     get_mass_flow_1d(po, T0, gamma, Rg, Sg, fm1D);
 
     // Column centres: the area ratio of the wall face of each column; the
-    // throat column is subsonic, the flow past it supersonic.
+    // throat column is subsonic, the flow past it supersonic. A planar section
+    // is the half-channel under the mean wall ordinate of the column's two
+    // wall corners, over 2*pi of depth.
     for (int i = 2; i <= nx - 1; ++i) {
-        const double r_wall = rn(id(i, ny - 1));
-        const double r = pi * (r_wall * r_wall) / Sg;
+        double r = 0.0;
+        if (coord == 1) {
+            const double r_wall = rn(id(i, ny - 1));
+            r = pi * (r_wall * r_wall) / Sg;
+        } else {
+            const double y_wall = 0.5 * (Y(id(i - 1, ny - 1)) + Y(id(i, ny - 1)));
+            r = 2.0 * pi * y_wall / Sg;
+        }
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, M1d(i));
         const Isentropic s = isentropic_state(M1d(i), po, T0, gamma, Rg);
         p1d(i) = s.p;
@@ -154,7 +162,9 @@ void get_initial_conditions(int nx, int ny, int ig, int modvis, double beta, dou
     // East faces: the area ratio at the wall end of each face.
     for (int i = 1; i <= nx - 1; ++i) {
         const double r_wall = rcorner(id(i, ny - 1));
-        const double r = pi * (r_wall * r_wall) / Sg;
+        const double y_wall = Y(id(i, ny - 1));
+        const double area = coord == 1 ? pi * (r_wall * r_wall) : 2.0 * pi * y_wall;
+        const double r = area / Sg;
         double Mf = 0.0;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, Mf);
         const Isentropic s = isentropic_state(Mf, po, T0, gamma, Rg);
@@ -175,7 +185,7 @@ void get_initial_conditions(int nx, int ny, int ig, int modvis, double beta, dou
             T1d(nx) = s.T;
             u1d(nx) = s.u;
             Fd1D = fm1D * s.u;
-            Fpv1D = pi * (r_wall * r_wall) * s.p;
+            Fpv1D = area * s.p;
         }
     }
 

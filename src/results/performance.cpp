@@ -120,7 +120,7 @@ void write_block(int lu, const char* layout, const Performance& s) {
 
 }  // namespace
 
-void write_performance(int nx, int ny, int lu, const std::string& sim_id, const Field& X, const Field& Y,
+void write_performance(int nx, int ny, int coord, int lu, const std::string& sim_id, const Field& X, const Field& Y,
                        const Field& xp, [[maybe_unused]] const Field& yp, const Field& re, const Field& ye,
                        double Sg, double Rcag, double gamma, double pr, double go, double po, double Fpv1D,
                        double Fd1D, double fm1D, double fme, const Field& p, const Field& roe, const Field& u,
@@ -128,9 +128,11 @@ void write_performance(int nx, int ny, int lu, const std::string& sim_id, const 
     const double pi = 3.141592653589793;
 
     // Quasi-one-dimensional isentropic solution; the sea-level pressure acts
-    // over the whole exit circle of radius Ye.
+    // over the whole exit section: the circle of radius Ye, or the planar
+    // exit of height Ye over 2*pi of depth.
     const double Ye = Y(npij(nx, nx - 1, ny - 1));
-    const double Fp1D = Fpv1D - pi * (Ye * Ye) * pr;
+    const double Ae = coord == 1 ? pi * (Ye * Ye) : 2.0 * pi * Ye;
+    const double Fp1D = Fpv1D - Ae * pr;
     const double Fo = po * Sg;
     const Performance q1d = performance(fm1D, Fd1D, Fp1D, Fpv1D, Fo, go);
     write_block(lu, block_q1d, q1d);

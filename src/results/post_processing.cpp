@@ -22,18 +22,18 @@
 
 namespace kalnoz {
 
-void post_processing(int nx, int ny, int sem_a, int sem_g, int w_g, int w_cam, [[maybe_unused]] int ccTw, int ig,
-                     int lu, int modtur, const std::string& sim_id, const Field& X, const Field& Y, const Field& rp,
-                     const Field& re, const Field& xe, const Field& ye, const Field& xk, const Field& yk,
-                     const Field& Jp, double Sg, double rcg, double gamma, double pr, double go, double po, double Rg,
-                     double tcpuo, double t1, double t2, double tcpu, double Fpv1D, double Fd1D, double fm1D,
-                     double fme, const Field& cp, const Field& vlp, const Field& vtp, const Field& kp,
+void post_processing(int nx, int ny, int coord, int sem_a, int sem_g, int w_g, int w_cam, [[maybe_unused]] int ccTw,
+                     int ig, int lu, int modtur, const std::string& sim_id, const Field& X, const Field& Y,
+                     const Field& rp, const Field& re, const Field& xe, const Field& ye, const Field& xk,
+                     const Field& yk, const Field& Jp, double Sg, double rcg, double gamma, double pr, double go,
+                     double po, double Rg, double tcpuo, double t1, double t2, double tcpu, double Fpv1D, double Fd1D,
+                     double fm1D, double fme, const Field& cp, const Field& vlp, const Field& vtp, const Field& kp,
                      const Field& gcp, [[maybe_unused]] const Field& Tw, const Field& u1d, const Field& p1d,
                      const Field& T1d, const Field& M1d, [[maybe_unused]] const Field& u_in,
                      [[maybe_unused]] const Field& v_in, [[maybe_unused]] const Field& p_in,
                      [[maybe_unused]] const Field& T_in, const Field& roe, const Field& Uce, const Field& Vcn,
-                     const Field& de, const Field& dn, const Field& pl, const Field& bp, Field& xp, Field& yp,
-                     Field& u, Field& v, Field& p, Field& T, Field& ro) {
+                     const Field& de, const Field& dn, const Field& pl, const Field& bp, Field& xp, Field& yp, Field& u,
+                     Field& v, Field& p, Field& T, Field& ro) {
     // 1. Work arrays of this call.
     Field psi, M, ro1d, zeros;
     try {
@@ -48,7 +48,7 @@ void post_processing(int nx, int ny, int sem_a, int sem_g, int w_g, int w_cam, [
     // 2, 3. Grid and nozzle reports.
     double Rcag = 0.0;
     write_grid_parameters(nx, ny, lu, X, Y);
-    write_nozzle_parameters(nx, ny, lu, ig, rcg, X, Y, Rcag);
+    write_nozzle_parameters(nx, ny, coord, lu, ig, rcg, X, Y, Rcag);
 
     // 4 to 7. Boundary nodes and grid, with their plots.
     write_grid_boundaries(nx, ny, w_g, sim_id, X, Y);
@@ -79,8 +79,8 @@ void post_processing(int nx, int ny, int sem_a, int sem_g, int w_g, int w_cam, [
     }
 
     // 16 to 18. Performance, CPU time, residual history.
-    write_performance(nx, ny, lu, sim_id, X, Y, xp, yp, re, ye, Sg, Rcag, gamma, pr, go, po, Fpv1D, Fd1D, fm1D, fme,
-                      p, roe, u, Uce);
+    write_performance(nx, ny, coord, lu, sim_id, X, Y, xp, yp, re, ye, Sg, Rcag, gamma, pr, go, po, Fpv1D, Fd1D, fm1D,
+                      fme, p, roe, u, Uce);
     write_cpu_time(lu, tcpuo, t1, t2, tcpu);
     plot_residual(sem_g, sim_id, "'Residual of the linear systems'");
 

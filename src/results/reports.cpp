@@ -43,16 +43,19 @@ void write_grid_parameters(int nx, int ny, int lu, const Field& X, const Field& 
               dxmin, dxmax, dxmax / dxmin, dymin, dymax, dymax / dymin);
 }
 
-void write_nozzle_parameters(int nx, int ny, int lu, int ig, double rcg, const Field& X, const Field& Y,
+void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double rcg, const Field& X, const Field& Y,
                              double& Rcag) {
     const double Xg = X(npij(nx, ig, ny - 1));
     const double rg = Y(npij(nx, ig, ny - 1));
     Rcag = rcg / rg;
-    // Area ratios are squares of wall-radius ratios in either geometry.
+    // Area ratios: squares of wall-radius ratios in an axisymmetric nozzle,
+    // the wall-ordinate ratios themselves in a planar one.
     const double rin = Y(npij(nx, 1, ny - 1)) / rg;
     const double rex = Y(npij(nx, nx - 1, ny - 1)) / rg;
-    const double rain = rin * rin;
-    const double raex = rex * rex;
+    const bool axisymmetric = coord == 1;
+    const double rain = axisymmetric ? rin * rin : rin;
+    const double raex = axisymmetric ? rex * rex : rex;
+    const double Sg = axisymmetric ? pi * rg * rg : 2.0 * pi * rg;
     write_fmt(lu,
               "(/,/,'*** Nozzle parameters ***',/,/,"
               "I8,TR12,'   = ig:   number of the VC in the x direction whose east face ',"
@@ -64,7 +67,7 @@ void write_nozzle_parameters(int nx, int ny, int lu, int ig, double rcg, const F
               "1P,E22.9,' = Sg:   area of the nozzle throttle (m2)',/,"
               "1P,E22.9,' = rain: area ratio of the convergent section',/,"
               "1P,E22.9,' = raex: area ratio of the divergent section')",
-              ig, Xg, rg, rcg, Rcag, pi * rg * rg, rain, raex);
+              ig, Xg, rg, rcg, Rcag, Sg, rain, raex);
 }
 
 void write_cpu_time(int lu, double tcpuo, double t1, double t2, double tcpu) {

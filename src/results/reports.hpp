@@ -9,8 +9,10 @@ namespace kalnoz {
 void write_grid_parameters(int nx, int ny, int lu, const Field& X, const Field& Y);
 
 // Throat position, radius and curvature, throat area and the two area ratios;
-// stores the dimensionless throat curvature radius rcg/rg into Rcag.
-void write_nozzle_parameters(int nx, int ny, int lu, int ig, double rcg, const Field& X, const Field& Y,
+// stores the dimensionless throat curvature radius rcg/rg into Rcag. A planar
+// nozzle (coord other than 1) has the throat area 2*pi*rg of its half-channel
+// over 2*pi of depth, and its area ratios are ratios of wall ordinates.
+void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double rcg, const Field& X, const Field& Y,
                              double& Rcag);
 
 // Elapsed time of the earlier runs, of this run (t2 - t1) and in total.

@@ -40,11 +40,15 @@ class ExampleCase {
   public:
     TempDir dir;
     fs::path data_file;
+    std::string sim_id;  // the identifier the example's data file gives
 
-    // A copy of the example; `real_plots` false puts a gnuplot that draws
+    // A copy of an example (examples/nozzle, the axisymmetric one, unless
+    // `example` names another); `real_plots` false puts a gnuplot that draws
     // nothing in ./gnuplot/, so that runs which do not look at the images stay quick.
-    explicit ExampleCase(bool real_plots = false) {
-        fs::copy(fs::path(KALNOZ_SOURCE_DIR) / "examples" / "nozzle", dir.path, fs::copy_options::recursive);
+    explicit ExampleCase(bool real_plots = false, const std::string& example = "nozzle",
+                         const std::string& id = "nozzle-euler")
+        : sim_id(id) {
+        fs::copy(fs::path(KALNOZ_SOURCE_DIR) / "examples" / example, dir.path, fs::copy_options::recursive);
         fs::create_directories(dir.path / "kalnoz-output");
         data_file = dir.path / "kalnoz-input" / "kalnoz.dat";
         if (!real_plots) {
@@ -82,9 +86,9 @@ class ExampleCase {
     fs::path output(const std::string& name) const { return dir.path / "kalnoz-output" / name; }
 
     // The progress lines of the listing file, in order.
-    std::vector<Progress> progress(const std::string& sim_id = "nozzle-euler") const {
+    std::vector<Progress> progress(const std::string& id = "") const {
         std::vector<Progress> p;
-        for (const auto& rec : file_records(output("kalnoz-" + sim_id + ".lst"))) {
+        for (const auto& rec : file_records(output("kalnoz-" + (id.empty() ? sim_id : id) + ".lst"))) {
             if (rec.size() != 7 + 5 * 24) continue;
             std::istringstream s(rec);
             Progress x{};
@@ -95,10 +99,10 @@ class ExampleCase {
 
     // The value of the last "MAIN RESULTS" record whose text contains `key`
     // (a continued run appends its results to the listing).
-    double main_result(const std::string& key, const std::string& sim_id = "nozzle-euler") const {
+    double main_result(const std::string& key, const std::string& id = "") const {
         double value = NAN;
         bool found = false;
-        for (const auto& rec : file_records(output("kalnoz-" + sim_id + ".lst")))
+        for (const auto& rec : file_records(output("kalnoz-" + (id.empty() ? sim_id : id) + ".lst")))
             if (rec.find(" .....: ") == 23 && rec.find(key) != std::string::npos) {
                 value = std::stod(rec.substr(0, 23));
                 found = true;

@@ -1,7 +1,9 @@
 // Whole runs of the program: convergence of the example, agreement of the
 // solver options, viscous and turbulent runs, restarts, and the stops.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -140,6 +142,58 @@ TEST(Run, TurbulentRunConverges) {
     EXPECT_LT(last.Fd_ratio, 0.97);
     std::printf("Baldwin-Lomax: it %d, Fd* %.9f, fme/fmi %.9f, norm/norm1 %.3e\n", last.it, last.Fd_ratio,
                 last.fme_fmi, last.norm_ratio);
+}
+
+// The planar example: the example's contour as a planar channel, whose flows
+// and thrusts are taken per 2 pi of depth of the half-channel, like its
+// one-dimensional reference. The start has the isentropic Mach number of the
+// height ratio at the inlet (2.5) and the exit (2.75), and the run converges
+// to a discharge coefficient and a thrust ratio of the same channel.
+TEST(Run, PlanarExampleConvergesAgainstItsOwnOneDimensionalChannel) {
+    ExampleCase c(false, "nozzle-planar", "nozzle-planar");
+    c.set(R_ver_tela, "0");
+    const RunResult r = c.run();
+    expect_converged(c, r, 1e-8);
+    const Progress last = c.progress().back();
+    EXPECT_NEAR(last.fme_fmi, 1.0, 1e-5);
+    EXPECT_GT(last.Fd_ratio, 0.93);
+    EXPECT_LT(last.Fd_ratio, 0.99);
+
+    // The efficiency block of the listing: discharge coefficient fme/fm1D and
+    // Fd/Fd1D, the latter as the progress line has it.
+    const auto rec = file_records(c.output("kalnoz-nozzle-planar.lst"));
+    auto value = [&](const std::string& label) {
+        double v = NAN;
+        for (const auto& x : rec)
+            if (x.size() > 25 && x.substr(25) == label) v = std::stod(x.substr(0, 25));
+        return v;
+    };
+    const double Cd = value(" = discharge coefficient");
+    EXPECT_GT(Cd, 0.97);
+    EXPECT_LT(Cd, 1.0);
+    EXPECT_NEAR(value(" = dynamic thrust"), last.Fd_ratio, 1e-6);
+    // fm1D is the choked flow po Sg C through the throat, Sg = 2 pi y_t with
+    // the throat height y_t = 0.02 m (to the contour's rounding); Fo = po Sg.
+    const double g = 1.4, C = std::sqrt(g / (287.0 * 3100.0) * std::pow(2.0 / (g + 1.0), (g + 1.0) / (g - 1.0)));
+    const double Fo = value(" = Fo:    standard thrust (N)");
+    EXPECT_NEAR(value(" = fm1D:  mass flow rate (kg/s)") / (Fo * C), 1.0, 1e-14);
+    EXPECT_NEAR(Fo / (4.0e6 * 2.0 * std::numbers::pi * 0.02), 1.0, 1e-10);
+    EXPECT_NE(std::find(rec.begin(), rec.end(), "       1.256637061E-01 = Sg:   area of the nozzle throttle (m2)"),
+              rec.end());
+
+    // The one-dimensional column of the Mach plot data: inlet and exit faces.
+    std::vector<double> M1d;
+    for (const auto& x : file_records(c.output("kalnoz-nozzle-planar-mach.dat"))) {
+        if (x.empty() || x[0] == '#') continue;
+        std::istringstream s(x);
+        double xx = 0, m = 0;
+        if (s >> xx >> m) M1d.push_back(m);
+    }
+    ASSERT_GE(M1d.size(), 2u);
+    EXPECT_NEAR(M1d.front(), 0.240, 5e-4);
+    EXPECT_NEAR(M1d.back(), 2.545, 5e-4);
+    std::printf("planar: it %d, Fd* %.9f, fme/fmi %.9f, Cd %.9f, norm/norm1 %.3e\n", last.it, last.Fd_ratio,
+                last.fme_fmi, Cd, last.norm_ratio);
 }
 
 // The iteration number stored in the restart file: it_start is that number + 1.

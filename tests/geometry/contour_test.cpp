@@ -61,7 +61,7 @@ struct Throat {
 
 Throat run_contour(int nx) {
     Throat t;
-    kalnoz::read_contour(nx, 5, t.ig, t.Sg, t.rcg);
+    kalnoz::read_contour(1, nx, 5, t.ig, t.Sg, t.rcg);
     return t;
 }
 
@@ -493,6 +493,13 @@ TEST_F(GeometryTest, ThroatIsTheFirstPartFromTheSecondOnThatDoesNotNarrow) {
         EXPECT_EQ(t.ig, c.ig);
         EXPECT_EQ(t.Sg, pi * c.y_throat * c.y_throat) << "the throat area uses the part's start radius";
         EXPECT_EQ(kalnoz::contour_state().throat, 1);
+        // A planar throat: the half-channel of the part's start height over
+        // 2*pi of depth, at the same column.
+        kalnoz::reset_contour_state();
+        Throat planar;
+        kalnoz::read_contour(0, c.nx, 5, planar.ig, planar.Sg, planar.rcg);
+        EXPECT_EQ(planar.ig, c.ig);
+        EXPECT_EQ(planar.Sg, 2.0 * pi * c.y_throat);
     }
 }
 
@@ -503,7 +510,7 @@ TEST_F(GeometryTest, ThroatIsFoundOncePerRun) {
     EXPECT_EQ(t.ig, 2);
     // The flag stays set: a second reading in the same run leaves ig and Sg alone.
     t = Throat{};
-    kalnoz::read_contour(4, 5, t.ig, t.Sg, t.rcg);
+    kalnoz::read_contour(1, 4, 5, t.ig, t.Sg, t.rcg);
     EXPECT_EQ(t.ig, -7);
     EXPECT_EQ(t.Sg, -7.0);
 }
@@ -591,7 +598,7 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
         write_contour(c.text);
         int ig = 0;
         double Sg = 0.0, rcg = 0.0;
-        EXPECT_RUN_ENDS(kalnoz::read_contour(4, 5, ig, Sg, rcg), 1, c.message);
+        EXPECT_RUN_ENDS(kalnoz::read_contour(1, 4, 5, ig, Sg, rcg), 1, c.message);
     }
 }
 
@@ -618,6 +625,6 @@ TEST_F(GeometryTest, VolumeCountThatDoesNotDivideEndsWithTheGridReadError) {
 TEST_F(GeometryTest, MissingContourFileEndsWithTheEndOfFileError) {
     int ig = 0;
     double Sg = 0.0, rcg = 0.0;
-    EXPECT_EXIT(kalnoz::read_contour(4, 5, ig, Sg, rcg), ::testing::ExitedWithCode(24),
+    EXPECT_EXIT(kalnoz::read_contour(1, 4, 5, ig, Sg, rcg), ::testing::ExitedWithCode(24),
                 "severe \\(24\\): end-of-file during read, unit 40, file ./kalnoz-input/contorno.txt");
 }

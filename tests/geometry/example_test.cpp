@@ -64,7 +64,7 @@ TEST_F(ExampleNozzle, BoundaryPointsLieOnTheDesignedContour) {
     int ig = 0;
     double Sg = 0.0, rcg = 0.0;
     ::testing::internal::CaptureStdout();
-    kalnoz::read_contour(nx, ny, ig, Sg, rcg);
+    kalnoz::read_contour(1, nx, ny, ig, Sg, rcg);
     std::fflush(stdout);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "every rounding arc is valid";
 
@@ -112,7 +112,7 @@ TEST_F(ExampleNozzle, BoundaryPointsLieOnTheDesignedContour) {
 TEST_F(ExampleNozzle, GridOfTheExampleHasPositiveJacobiansEverywhere) {
     int ig = 0;
     double Sg = 0.0, rcg = 0.0;
-    kalnoz::read_contour(nx, ny, ig, Sg, rcg);
+    kalnoz::read_contour(1, nx, ny, ig, Sg, rcg);
     const int nxy = nx * ny;
     Field X(nxy), Y(nxy), xp(nxy), yp(nxy), xe(nxy), ye(nxy), xen(nxy), yen(nxy), xk(nxy), yk(nxy), xke(nxy),
         yke(nxy), Jp(nxy), Je(nxy), Jn(nxy), alphae(nxy), gamman(nxy), betae(nxy), betan(nxy), rcorner(nxy),

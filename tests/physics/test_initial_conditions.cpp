@@ -123,9 +123,9 @@ struct Start {
         : nx(G.nx), ny(G.ny), nxy(G.nxy), M1d(nx), p1d(nx), T1d(nx), u1d(nx), p(nxy), T(nxy), u(nxy), v(nxy),
           ue(nxy), un(nxy), ve(nxy), vn(nxy), Uce(nxy), Vcn(nxy), u_in(ny), v_in(ny), p_in(ny), T_in(ny), M_in(ny),
           ro(nxy), roe(nxy), ron(nxy), bv(nxy, 7.0), au(nxy, 9, 7.0), apl(nxy, 5, 7.0) {}
-    void run(const SmallGrid& G, int ig, int modvis, double beta, double Sg) {
-        get_initial_conditions(nx, ny, ig, modvis, beta, po, T0, gam, Rg, Sg, G.ye, G.xk, G.yk, G.rcorner, G.rn, G.X,
-                               G.X, M1d, p1d, T1d, u1d, p, T, u, v, ue, un, ve, vn, Uce, Vcn, u_in, v_in, p_in, T_in,
+    void run(const SmallGrid& G, int ig, int modvis, double beta, double Sg, int coord = 1) {
+        get_initial_conditions(nx, ny, coord, ig, modvis, beta, po, T0, gam, Rg, Sg, G.ye, G.xk, G.yk, G.rcorner, G.rn,
+                               G.X, G.Y, G.X, M1d, p1d, T1d, u1d, p, T, u, v, ue, un, ve, vn, Uce, Vcn, u_in, v_in, p_in, T_in,
                                M_in, fm1D, Fd1D, Fpv1D, ro, roe, ron, au, apl, bv);
     }
 };
@@ -262,13 +262,15 @@ TEST(InitialConditions, InitialStateByLocation) {
     }
 }
 
-// Planar, the same area ratio 2 in every cross-section: the centre of column
-// ig and every face up to ig are subsonic, everything past them supersonic.
+// A planar channel of constant height 0.2 with the throat section
+// 2 pi 0.1 (height 0.1 over 2 pi of depth): the same area ratio 2 in every
+// cross-section. The centre of column ig and every face up to ig are subsonic,
+// everything past them supersonic.
 TEST(InitialConditions, BranchRuleAtTheThroatColumnForCentresAndFaces) {
     SmallGrid G(5, 2, 0.1, 0.1);  // nx = 7
     const int ig = 3;
     Start s(G);
-    s.run(G, ig, 0, 0.0, pi / 2.0);
+    s.run(G, ig, 0, 0.0, 2.0 * pi * 0.1, 0);
     const double Msub = 0.30590383418910821, Msup = 2.1971981216521864;  // A/A* = 2 reference
     for (int i = 2; i <= G.nx - 1; ++i)
         EXPECT_LT(rel(s.M1d(i), i <= ig ? Msub : Msup), 1e-12) << "centre i=" << i;
@@ -276,8 +278,47 @@ TEST(InitialConditions, BranchRuleAtTheThroatColumnForCentresAndFaces) {
     EXPECT_LT(rel(s.M1d(G.nx), Msup), 1e-12);   // exit face i = nx-1
     for (int i = 2; i <= G.nx - 2; ++i)
         EXPECT_LT(rel(s.ue(G.id(i, 2)), isentropic(i <= ig ? Msub : Msup).u), 1e-12) << "face i=" << i;
-    // Planar radii are 1: the pressure thrust is pi times the exit-face pressure.
-    EXPECT_LT(rel(s.Fpv1D, pi * s.p1d(G.nx)), 1e-15);
+    // The exit section is the height 0.2 over 2 pi of depth.
+    EXPECT_LT(rel(s.Fpv1D, 2.0 * pi * 0.2 * s.p1d(G.nx)), 1e-15);
+}
+
+// A planar nozzle, 3 x 3 real volumes, throat height y_t = 0.6 at the east
+// face of column ig = 3, with the height ratios of the example's contour at
+// the inlet (2.5) and the exit (2.75). Every section is the half-channel over
+// 2 pi of depth, and the throat area is Sg = 2 pi y_t: the faces take the
+// Mach number of their wall ordinate over y_t, the centres that of the mean
+// ordinate of their two wall corners. The radii stay 1.
+TEST(InitialConditions, PlanarSectionsAreWallOrdinatesOverTheThroatHeight) {
+    SmallGrid G(3, 3, 0.1, 0.2);
+    const int ig = 3, ny = G.ny;
+    const double yt = 0.6, Sg = 2.0 * pi * yt;
+    const double face_ratio[4] = {2.5, 1.5, 1.0, 2.75};  // faces i = 1..4
+    for (int i = 1; i <= 4; ++i) G.Y(G.id(i, ny - 1)) = yt * face_ratio[i - 1];
+    Start s(G);
+    s.run(G, ig, 0, 0.0, Sg, 0);
+
+    // Inlet and exit faces: M = 0.240 at height ratio 2.5, 2.545 at 2.75.
+    EXPECT_NEAR(s.M1d(1), 0.240, 5e-4);
+    EXPECT_NEAR(s.M1d(G.nx), 2.545, 5e-4);
+    EXPECT_LT(rel(area_ratio(s.M1d(1), gam), 2.5), 1e-12);
+    EXPECT_LT(rel(area_ratio(s.M1d(G.nx), gam), 2.75), 1e-12);
+    // Interior faces: ratio 1.5 on the subsonic branch, and the throat face
+    // exactly sonic.
+    for (int j = 2; j <= ny - 1; ++j) {
+        EXPECT_LT(rel(s.ue(G.id(2, j)), isentropic(0.43026173211810218).u), 1e-12);
+        EXPECT_EQ(s.ue(G.id(3, j)), isentropic(1.0).u);
+    }
+    for (int i = 2; i <= 4; ++i) {
+        const double ratio = 0.5 * (face_ratio[i - 2] + face_ratio[i - 1]);
+        EXPECT_LT(rel(area_ratio(s.M1d(i), gam), ratio), 1e-12) << "centre " << i;
+        EXPECT_EQ(s.M1d(i) > 1.0, i > ig) << "centre " << i;
+    }
+    // Reference values of the same channel: fm1D = 2 pi y_t po C, and the
+    // exit pressure over the exit height 2.75 y_t.
+    const double C = std::sqrt(gam / (Rg * T0) * std::pow(2.0 / (gam + 1.0), (gam + 1.0) / (gam - 1.0)));
+    EXPECT_LT(rel(s.fm1D, 2.0 * pi * yt * po * C), 1e-12);
+    EXPECT_LT(rel(s.Fpv1D, 2.0 * pi * 2.75 * yt * s.p1d(G.nx)), 1e-14);
+    EXPECT_EQ(s.Fd1D, s.fm1D * s.u1d(G.nx));
 }
 
 // One real column: its single east face i = 1 is both the inlet and the exit face.

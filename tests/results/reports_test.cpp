@@ -46,7 +46,7 @@ TEST_F(Reports, NozzleBlockReportsThroatAndAreaRatiosAndReturnsRcag) {
     SmallNozzle g;
     double Rcag = -1.0;
     open_unit(100, "./kalnoz-output/kalnoz-run1.lst");
-    write_nozzle_parameters(g.nx, g.ny, 100, 2, 0.03, g.X, g.Y, Rcag);
+    write_nozzle_parameters(g.nx, g.ny, 1, 100, 2, 0.03, g.X, g.Y, Rcag);
     close_unit(100);
     EXPECT_DOUBLE_EQ(Rcag, 0.03 / 0.02);
     // Sg = pi * 0.02**2 = 1.2566370614e-3; rain = (0.04/0.02)**2; raex = (0.05/0.02)**2.
@@ -61,6 +61,22 @@ TEST_F(Reports, NozzleBlockReportsThroatAndAreaRatiosAndReturnsRcag) {
                        "       1.256637061E-03 = Sg:   area of the nozzle throttle (m2)",
                        "       4.000000000E+00 = rain: area ratio of the convergent section",
                        "       6.250000000E+00 = raex: area ratio of the divergent section"}));
+}
+
+// A planar nozzle is the half-channel over 2 pi of depth: throat area
+// 2 pi 0.02 = 1.2566370614e-1, area ratios 0.04/0.02 and 0.05/0.02.
+TEST_F(Reports, PlanarNozzleBlockGivesTheHalfChannelAreas) {
+    SmallNozzle g;
+    double Rcag = -1.0;
+    open_unit(100, "./kalnoz-output/kalnoz-run1.lst");
+    write_nozzle_parameters(g.nx, g.ny, 0, 100, 2, 0.03, g.X, g.Y, Rcag);
+    close_unit(100);
+    EXPECT_DOUBLE_EQ(Rcag, 0.03 / 0.02);
+    const auto rec = testing::split_records(read_file("./kalnoz-output/kalnoz-run1.lst"));
+    ASSERT_EQ(rec.size(), 12u);
+    EXPECT_EQ(rec[9], "       1.256637061E-01 = Sg:   area of the nozzle throttle (m2)");
+    EXPECT_EQ(rec[10], "       2.000000000E+00 = rain: area ratio of the convergent section");
+    EXPECT_EQ(rec[11], "       2.500000000E+00 = raex: area ratio of the divergent section");
 }
 
 TEST_F(Reports, CpuTimeBlockGivesEarlierThisAndTotalTime) {

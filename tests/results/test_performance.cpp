@@ -28,6 +28,7 @@ std::string data_path(const std::string& name) { return std::string(KALNOZ_SOURC
 // Everything the summary reads, with the scalars by name.
 struct Inputs {
     int nx = 0, ny = 0;
+    int coord = 1;
     std::map<std::string, double> s;
     std::map<std::string, Field> f;
 };
@@ -35,7 +36,7 @@ struct Inputs {
 // Runs the summary with its listing on unit 100, written to listing.lst.
 void run(const Inputs& in, const std::string& sim_id = "run1") {
     open_unit(100, "listing.lst");
-    write_performance(in.nx, in.ny, 100, sim_id, in.f.at("X"), in.f.at("Y"), in.f.at("xp"), in.f.at("yp"),
+    write_performance(in.nx, in.ny, in.coord, 100, sim_id, in.f.at("X"), in.f.at("Y"), in.f.at("xp"), in.f.at("yp"),
                       in.f.at("re"), in.f.at("ye"), in.s.at("Sg"), in.s.at("Rcag"), in.s.at("gamma"), in.s.at("pr"),
                       in.s.at("go"), in.s.at("po"), in.s.at("Fpv1D"), in.s.at("Fd1D"), in.s.at("fm1D"),
                       in.s.at("fme"), in.f.at("p"), in.f.at("roe"), in.f.at("u"), in.f.at("Uce"));
@@ -159,76 +160,83 @@ TEST_F(Performance, KliegelLevineCoefficientForTheThroatCurvature) {
 
 TEST_F(Performance, QuasiOneDimensionalAndExitBlocksFollowTheirFormulas) {
     write_file(taps_path, "1\r\nk x\r\n1 0.5\r\n");
-    const Inputs in = rectangle();
-    run(in);
-    // Q1D: exit radius Ye = 0.5, so Fp1D = 3e5 - pi 0.25 1e5; Fo = 4e6 1e-3.
-    const double Fp1D = 3.0e5 - 25000.0 * pi, F1D = 100.0 + Fp1D, Fv1D = 300100.0, Fo = 4000.0, go = 9.80665;
-    // 2-D over two exit faces: Fd = 2 pi 2 (2 1 1.5 3), Fp = 2 pi 2 (1e5 0.25),
-    // Fpv = 2 pi 2 (2e5 0.25).
-    const double Fd = 36.0 * pi, Fp = 1.0e5 * pi, Fpv = 2.0e5 * pi, F = Fd + Fp, Fv = Fd + Fpv, fme = 1.5;
-    struct Row {
-        std::size_t record;
-        double value;
-        const char* label;
-    };
-    const Row rows[] = {
-        {3, 2.0, " = fm1D:  mass flow rate (kg/s)"},
-        {4, 100.0, " = Fd1D:  dynamic thrust (N)"},
-        {5, Fp1D, " = Fp1D:  dynamic thrust at sea level (p = 101325 Pa) (N)"},
-        {6, 3.0e5, " = Fpv1D: thrust of pressure in the vacuum (N)"},
-        {7, F1D, " = F1D:   total thrust at sea level (N)"},
-        {8, Fv1D, " = Fv1D:  total thrust in the vacuum (N)"},
-        {9, Fo, " = Fo:    standard thrust (N)"},
-        {10, F1D / Fo, " = CF1D:  thrust coefficient at sea level (dimensionless)"},
-        {11, Fv1D / Fo, " = CFv1D: thrust coefficient in the vacuum (dimensionless)"},
-        {12, Fo / 2.0, " = ce1D:  characteristic velocity (m/s)"},
-        {13, F1D / 2.0, " = c1D:   velocity of efective ejection at the sea level (m/s)"},
-        {14, Fv1D / 2.0, " = cv1D:  velocity of efective ejection in the vacuum (m/s)"},
-        {15, F1D / 2.0 / go, " = Is1D:  specific impulse at sea level (s)"},
-        {16, Fv1D / 2.0 / go, " = Isv1D: specific impulse in the vacuum (s)"},
-        {24, fme, " = fme: mass flow rate (kg/s)"},
-        {25, Fd, " = Fd:  dynamic thrust (N)"},
-        {26, Fp, " = Fp:  thrust of pressure at sea level (p = 101325 Pa) (N)"},
-        {27, Fpv, " = Fpv: thrust of pressure in the vacuum (N)"},
-        {28, F, " = F:   total thrust at sea level (N)"},
-        {29, Fv, " = Fv:  total thrust in the vacuum (N)"},
-        {30, Fo, " = Fo:  standard thrust (N)"},
-        {31, F / Fo, " = CF:  thrust coefficient at sea level (dimensionless)"},
-        {32, Fv / Fo, " = CFv: thrust coefficient in the vacuum (dimensionless)"},
-        {33, Fo / fme, " = ce:  characteristic velocity (m/s)"},
-        {34, F / fme, " = c:   velocity of efective ejection at sea level (m/s)"},
-        {35, Fv / fme, " = cv:  velocity of efective ejection in the vacuum (m/s)"},
-        {36, F / fme / go, " = Is:  specific impulse at sea level (s)"},
-        {37, Fv / fme / go, " = Isv: specific impulse in the vacuum (s)"},
-        {41, fme / 2.0, " = discharge coefficient"},
-        {42, Fd / 100.0, " = dynamic thrust"},
-        {43, Fp / Fp1D, " = pressure thrust at sea level (p = 101325 Pa)"},
-        {44, Fpv / 3.0e5, " = pressure thrust in the vacuum"},
-        {45, F / F1D, " = total thrust at sea level"},
-        {46, Fv / Fv1D, " = total thrust in the vacuum"},
-        {47, F / F1D, " = thrust coefficient at sea level"},
-        {48, Fv / Fv1D, " = thrust coefficient in the vacuum"},
-        {49, 2.0 / fme, " = characterist velocity"},
-        {50, (F / fme) / (F1D / 2.0), " = velocity of efective ejection at sea level"},
-        {51, (Fv / fme) / (Fv1D / 2.0), " = velocity of efective ejection in the vacuum"},
-        {52, (F / fme) / (F1D / 2.0), " = specific impulse at sea level"},
-        {53, (Fv / fme) / (Fv1D / 2.0), " = specific impulse at vacuum"},
-    };
-    const auto rec = split_records(read_file("listing.lst"));
-    ASSERT_EQ(rec.size(), 54u);
-    EXPECT_EQ(rec[1], " *** Analytic solution of the Q1D isentropic flow ***");
-    EXPECT_EQ(rec[22], " *** Numeric solution 2D ***");
-    EXPECT_EQ(rec[39], " *** Efficiency: numerical solution 2D / analytic Q1D (dimensionless) ***");
-    for (const std::size_t blank : {0u, 2u, 17u, 19u, 21u, 23u, 38u, 40u}) EXPECT_EQ(rec[blank], "") << blank;
-    for (const Row& r : rows) {
-        EXPECT_EQ(rec[r.record].substr(25), r.label) << r.record;
-        expect_close(value_of(rec[r.record], 0), r.value, r.label);
+    for (const int coord : {1, 0}) {
+        SCOPED_TRACE(::testing::Message() << "coord " << coord);
+        Inputs in = rectangle();
+        in.coord = coord;
+        run(in);
+        // Q1D: exit wall ordinate Ye = 0.5, so the sea-level pressure acts on the
+        // circle pi 0.25 or, planar, on the height 0.5 over 2 pi of depth:
+        // Fp1D = 3e5 - pi 0.25 1e5 or 3e5 - pi 1e5; Fo = 4e6 1e-3 either way.
+        const double Fp1D = 3.0e5 - (coord == 1 ? 25000.0 : 100000.0) * pi;
+        const double F1D = 100.0 + Fp1D, Fv1D = 300100.0, Fo = 4000.0, go = 9.80665;
+        // 2-D over two exit faces: Fd = 2 pi 2 (2 1 1.5 3), Fp = 2 pi 2 (1e5 0.25),
+        // Fpv = 2 pi 2 (2e5 0.25).
+        const double Fd = 36.0 * pi, Fp = 1.0e5 * pi, Fpv = 2.0e5 * pi, F = Fd + Fp, Fv = Fd + Fpv, fme = 1.5;
+        struct Row {
+            std::size_t record;
+            double value;
+            const char* label;
+        };
+        const Row rows[] = {
+            {3, 2.0, " = fm1D:  mass flow rate (kg/s)"},
+            {4, 100.0, " = Fd1D:  dynamic thrust (N)"},
+            {5, Fp1D, " = Fp1D:  dynamic thrust at sea level (p = 101325 Pa) (N)"},
+            {6, 3.0e5, " = Fpv1D: thrust of pressure in the vacuum (N)"},
+            {7, F1D, " = F1D:   total thrust at sea level (N)"},
+            {8, Fv1D, " = Fv1D:  total thrust in the vacuum (N)"},
+            {9, Fo, " = Fo:    standard thrust (N)"},
+            {10, F1D / Fo, " = CF1D:  thrust coefficient at sea level (dimensionless)"},
+            {11, Fv1D / Fo, " = CFv1D: thrust coefficient in the vacuum (dimensionless)"},
+            {12, Fo / 2.0, " = ce1D:  characteristic velocity (m/s)"},
+            {13, F1D / 2.0, " = c1D:   velocity of efective ejection at the sea level (m/s)"},
+            {14, Fv1D / 2.0, " = cv1D:  velocity of efective ejection in the vacuum (m/s)"},
+            {15, F1D / 2.0 / go, " = Is1D:  specific impulse at sea level (s)"},
+            {16, Fv1D / 2.0 / go, " = Isv1D: specific impulse in the vacuum (s)"},
+            {24, fme, " = fme: mass flow rate (kg/s)"},
+            {25, Fd, " = Fd:  dynamic thrust (N)"},
+            {26, Fp, " = Fp:  thrust of pressure at sea level (p = 101325 Pa) (N)"},
+            {27, Fpv, " = Fpv: thrust of pressure in the vacuum (N)"},
+            {28, F, " = F:   total thrust at sea level (N)"},
+            {29, Fv, " = Fv:  total thrust in the vacuum (N)"},
+            {30, Fo, " = Fo:  standard thrust (N)"},
+            {31, F / Fo, " = CF:  thrust coefficient at sea level (dimensionless)"},
+            {32, Fv / Fo, " = CFv: thrust coefficient in the vacuum (dimensionless)"},
+            {33, Fo / fme, " = ce:  characteristic velocity (m/s)"},
+            {34, F / fme, " = c:   velocity of efective ejection at sea level (m/s)"},
+            {35, Fv / fme, " = cv:  velocity of efective ejection in the vacuum (m/s)"},
+            {36, F / fme / go, " = Is:  specific impulse at sea level (s)"},
+            {37, Fv / fme / go, " = Isv: specific impulse in the vacuum (s)"},
+            {41, fme / 2.0, " = discharge coefficient"},
+            {42, Fd / 100.0, " = dynamic thrust"},
+            {43, Fp / Fp1D, " = pressure thrust at sea level (p = 101325 Pa)"},
+            {44, Fpv / 3.0e5, " = pressure thrust in the vacuum"},
+            {45, F / F1D, " = total thrust at sea level"},
+            {46, Fv / Fv1D, " = total thrust in the vacuum"},
+            {47, F / F1D, " = thrust coefficient at sea level"},
+            {48, Fv / Fv1D, " = thrust coefficient in the vacuum"},
+            {49, 2.0 / fme, " = characterist velocity"},
+            {50, (F / fme) / (F1D / 2.0), " = velocity of efective ejection at sea level"},
+            {51, (Fv / fme) / (Fv1D / 2.0), " = velocity of efective ejection in the vacuum"},
+            {52, (F / fme) / (F1D / 2.0), " = specific impulse at sea level"},
+            {53, (Fv / fme) / (Fv1D / 2.0), " = specific impulse at vacuum"},
+        };
+        const auto rec = split_records(read_file("listing.lst"));
+        ASSERT_EQ(rec.size(), 54u);
+        EXPECT_EQ(rec[1], " *** Analytic solution of the Q1D isentropic flow ***");
+        EXPECT_EQ(rec[22], " *** Numeric solution 2D ***");
+        EXPECT_EQ(rec[39], " *** Efficiency: numerical solution 2D / analytic Q1D (dimensionless) ***");
+        for (const std::size_t blank : {0u, 2u, 17u, 19u, 21u, 23u, 38u, 40u}) EXPECT_EQ(rec[blank], "") << blank;
+        for (const Row& r : rows) {
+            EXPECT_EQ(rec[r.record].substr(25), r.label) << r.record;
+            expect_close(value_of(rec[r.record], 0), r.value, r.label);
+        }
+        // The tool file repeats the ratios after the mean spacing h = 1 / 4.
+        const auto tool = split_records(read_file("./kalnoz-output/kalnoz-run1.Quelvarin_3p0"));
+        ASSERT_EQ(tool.size(), 15u);
+        EXPECT_EQ(tool[0], "      2.500000000000000E-01 = mean h in X (m)");
+        for (int k = 1; k <= 13; ++k) expect_close(value_of(tool[k], 2), value_of(rec[40 + k], 0), tool[k]);
     }
-    // The tool file repeats the ratios after the mean spacing h = 1 / 4.
-    const auto tool = split_records(read_file("./kalnoz-output/kalnoz-run1.Quelvarin_3p0"));
-    ASSERT_EQ(tool.size(), 15u);
-    EXPECT_EQ(tool[0], "      2.500000000000000E-01 = mean h in X (m)");
-    for (int k = 1; k <= 13; ++k) expect_close(value_of(tool[k], 2), value_of(rec[40 + k], 0), tool[k]);
 }
 
 TEST_F(Performance, WallPressureAtTheTaps) {
