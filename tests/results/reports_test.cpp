@@ -42,15 +42,20 @@ TEST_F(Reports, GridBlockGivesSmallestAndLargestSpacings) {
                        "       2.500000000E+00 = dymax / dymin"}));
 }
 
-TEST_F(Reports, NozzleBlockReportsThroatAndAreaRatiosAndReturnsRcag) {
+// The nozzle block of the small nozzle, throat at column 2 with rcg = 0.03.
+std::string nozzle_block(int coord) {
     SmallNozzle g;
     double Rcag = -1.0;
     open_unit(100, "./kalnoz-output/kalnoz-run1.lst");
-    write_nozzle_parameters(g.nx, g.ny, 1, 100, 2, 0.03, g.X, g.Y, Rcag);
+    write_nozzle_parameters(g.nx, g.ny, coord, 100, 2, 0.03, g.X, g.Y, Rcag);
     close_unit(100);
     EXPECT_DOUBLE_EQ(Rcag, 0.03 / 0.02);
+    return read_file("./kalnoz-output/kalnoz-run1.lst");
+}
+
+TEST_F(Reports, NozzleBlockReportsThroatAndAreaRatiosAndReturnsRcag) {
     // Sg = pi * 0.02**2 = 1.2566370614e-3; rain = (0.04/0.02)**2; raex = (0.05/0.02)**2.
-    EXPECT_EQ(read_file("./kalnoz-output/kalnoz-run1.lst"),
+    EXPECT_EQ(nozzle_block(1),
               records({"", "", "*** Nozzle parameters ***", "",
                        "       2               = ig:   number of the VC in the x direction whose east face  "
                        "coincides with the nozzle throttle",
@@ -66,13 +71,7 @@ TEST_F(Reports, NozzleBlockReportsThroatAndAreaRatiosAndReturnsRcag) {
 // A planar nozzle is the half-channel over 2 pi of depth: throat area
 // 2 pi 0.02 = 1.2566370614e-1, area ratios 0.04/0.02 and 0.05/0.02.
 TEST_F(Reports, PlanarNozzleBlockGivesTheHalfChannelAreas) {
-    SmallNozzle g;
-    double Rcag = -1.0;
-    open_unit(100, "./kalnoz-output/kalnoz-run1.lst");
-    write_nozzle_parameters(g.nx, g.ny, 0, 100, 2, 0.03, g.X, g.Y, Rcag);
-    close_unit(100);
-    EXPECT_DOUBLE_EQ(Rcag, 0.03 / 0.02);
-    const auto rec = testing::split_records(read_file("./kalnoz-output/kalnoz-run1.lst"));
+    const auto rec = testing::split_records(nozzle_block(0));
     ASSERT_EQ(rec.size(), 12u);
     EXPECT_EQ(rec[9], "       1.256637061E-01 = Sg:   area of the nozzle throttle (m2)");
     EXPECT_EQ(rec[10], "       2.000000000E+00 = rain: area ratio of the convergent section");
