@@ -25,7 +25,10 @@ constexpr ColourMap colour_maps[] = {
 };
 
 // Texts of one field in the contour script; the p block comes first and
-// relies on the header's time stamp and the default label format.
+// relies on the header's time stamp and the default label format. gnuplot 5
+// draws contour level k of a plot in line type lt + k, and line type -2 not at
+// all: the outline's single level, plotted from line type 7, comes out as a
+// solid line of type 8, black.
 struct ContourMap {
     const char* comment;
     const char* title_head;
@@ -39,28 +42,28 @@ struct ContourMap {
 constexpr ContourMap contour_maps[] = {
     {"# Grafico das isobaricas", "set title 'p ", "-p-field-nivel.png'",
      "set key box outside left title 'Pressão (Pa)'", "' using 1:2:3 title '' with lines lw 3",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de ro constante", "set title 'ro ", "-ro-field-nivel.png'",
      "set key box outside left top title 'Ro (kg/m3)'", "' using 1:2:4 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title '' "},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title '' "},
     {"# Grafico das isotermas", "set title 'T ", "-T-field-nivel.png'",
      "set key box outside left top title 'T (K)'", "' using 1:2:5 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de u constante", "set title 'u ", "-u-field-nivel.png'",
      "set key box outside left top title 'U (m/s)'", "' using 1:2:6 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de v constante", "set title 'v ", "-v-field-nivel.png'",
      "set key box outside left top title 'V (m/s)'", "' using 1:2:7 title '' with lines lw 3 ",
-     "set clabel ' Contorno '", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel ' Contorno '", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de M constante", "set title 'M ", "-M-field-nivel.png'",
      "set key box outside left top title 'Mach'", "' using 1:2:8 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de psi constante", "set title 'Psi ", "-psi-field-nivel.png'",
      "set key box outside left top title 'Psi (kg/s)'", "' using 1:2:9 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
     {"# Grafico das curvas de vtp constante", "set title 'Vtp ", "-vtp-field-nivel.png'",
      "set key box outside left top title 'Vtp (Pa.s)'", "' using 1:2:10 title '' with lines lw 3 ",
-     "set clabel 'Contorno'", "' using 1:2:11 with lines lt -2 lw 3 title ''"},
+     "set clabel 'Contorno'", "' using 1:2:11 with lines lt 7 lw 3 title ''"},
 };
 
 }  // namespace
@@ -102,6 +105,10 @@ void plot_main_fields([[maybe_unused]] int sem_g, const std::string& sim_id) {
     write_script(unit, "unset ztics");
     write_script(unit, time_stamp_on);
     write_script(unit, "set grid");
+    // The two plots of a page have keys of different sizes, and gnuplot makes
+    // room for a key even inside character margins: margins fixed on the screen
+    // give both plots one area, so the axes, labels and title are drawn once.
+    write_script(unit, "set margins at screen 0.12, at screen 0.88, at screen 0.12, at screen 0.92");
     write_script(unit, "set title 'Fields" + id + "'");
     for (int k = 0; k < 8; ++k) {
         const ContourMap& m = contour_maps[k];

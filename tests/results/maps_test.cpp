@@ -65,6 +65,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " unset ztics",
                        " set timestamp",
                        " set grid",
+                       " set margins at screen 0.12, at screen 0.88, at screen 0.12, at screen 0.92",
                        " set title 'Fieldsrun 1'",
                        // p
                        "", "# Grafico das isobaricas", "",
@@ -78,7 +79,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // ro
                        "", "# Grafico das curvas de ro constante", "",
@@ -95,7 +96,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title '' ",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title '' ",
                        " unset multiplot",
                        // T
                        "", "# Grafico das isotermas", "",
@@ -111,7 +112,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // u
                        "", "# Grafico das curvas de u constante", "",
@@ -127,7 +128,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // v
                        "", "# Grafico das curvas de v constante", "",
@@ -143,7 +144,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel ' Contorno '",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // M
                        "", "# Grafico das curvas de M constante", "",
@@ -159,7 +160,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // psi
                        "", "# Grafico das curvas de psi constante", "",
@@ -175,7 +176,7 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot",
                        // vtp
                        "", "# Grafico das curvas de vtp constante", "",
@@ -191,8 +192,34 @@ TEST_F(Maps, ContourScriptGivesEachFieldAPageWithTheOutline) {
                        " set cntrparam levels 1",
                        " set key box outside left bottom title ''",
                        " set clabel 'Contorno'",
-                       "splot '" + D + "' using 1:2:11 with lines lt -2 lw 3 title ''",
+                       "splot '" + D + "' using 1:2:11 with lines lt 7 lw 3 title ''",
                        " unset multiplot"}));
+}
+
+// gnuplot draws contour level k of a plot in line type lt + k and draws line
+// type -2 not at all; the outline flag has a single level, so lt 7 gives the
+// solid black line type 8. Both plots of a page keep the margins fixed on the
+// screen before the first page, whatever the size of their keys.
+TEST_F(Maps, ContourPagesDrawAVisibleOutlineInTheFieldsPlotArea) {
+    plot_main_fields(0, "run 1");
+    const auto script = split_records(read_file(P + "-main-fields-nivel.gnu"));
+    int outlines = 0, pages = 0;
+    std::vector<std::string> margins;
+    for (const std::string& r : script) {
+        if (r.find("margin") != std::string::npos) {
+            EXPECT_EQ(pages, 0) << "margins changed within the pages: " << r;
+            margins.push_back(r);
+        }
+        if (r == " set multiplot") ++pages;
+        if (r.rfind("splot '", 0) == 0 && r.find("using 1:2:11 ") != std::string::npos) {
+            ++outlines;
+            EXPECT_NE(r.find(" with lines lt 7 lw 3 "), std::string::npos) << r;
+        }
+    }
+    EXPECT_EQ(pages, 8);
+    EXPECT_EQ(outlines, 8);
+    EXPECT_EQ(margins,
+              std::vector<std::string>{" set margins at screen 0.12, at screen 0.88, at screen 0.12, at screen 0.92"});
 }
 
 TEST_F(Maps, GnuplotRunsOnTheColourScriptThenOnTheContourScript) {
@@ -214,12 +241,12 @@ TEST_F(Maps, ScriptsHoldOneRecordPerLineForAnyIdentifier) {
         const auto colour = split_records(read_file(prefix + "-main-fields-color.gnu"));
         const auto contour = split_records(read_file(prefix + "-main-fields-nivel.gnu"));
         ASSERT_EQ(colour.size(), 26u);
-        ASSERT_EQ(contour.size(), 14u + 8u * 15u + 7u * 2u + 1u);
+        ASSERT_EQ(contour.size(), 15u + 8u * 15u + 7u * 2u + 1u);
         EXPECT_EQ(colour[9], " set title 'Fields" + c.id + "'");
         EXPECT_EQ(colour[10], " set out '" + prefix + "-p-field-color.png'");
         EXPECT_EQ(colour[11], "splot '" + prefix + "-main-fields.dat' using 1:2:3 title 'p (Pa)' ");
-        EXPECT_EQ(contour[17], " set title 'p " + c.id + "'");
-        EXPECT_EQ(contour[18], "set out '" + prefix + "-p-field-nivel.png'");
+        EXPECT_EQ(contour[18], " set title 'p " + c.id + "'");
+        EXPECT_EQ(contour[19], "set out '" + prefix + "-p-field-nivel.png'");
     }
 }
 
