@@ -37,14 +37,19 @@ void close_all_units_as_they_stand();
 
 namespace {
 
-// One open file. Writes go through a stdio buffer; the file is cut after the
-// last record written when the unit is closed.
+// One open file. Writes go through a stdio buffer. A file rewritten from its
+// start is cut at its first record, so that whatever stops the program later
+// leaves nothing of the old contents behind the new records. A file written
+// whole goes to a temporary file beside it (`tmp`), which takes its name only
+// when the unit is closed.
 struct Unit {
     FILE* f = nullptr;
     std::string name;
+    std::string tmp;  // temporary file of a file written whole, else empty
     bool can_read = true;
     bool can_write = true;
     bool written = false;
+    bool cut_pending = false;  // opened without append, nothing written yet
     enum { None, Reading, Writing } last = None;
     char* line = nullptr;  // record buffer of getline
     std::size_t cap = 0;
@@ -76,6 +81,17 @@ Unit* find_unit(int unit) {
     return it == units.end() ? nullptr : &it->second;
 }
 
+// Ends the file at the unit's position (regular files only: a device or a
+// pipe has no end to move). Returns false when the platform failed.
+bool cut_here(Unit& u) {
+    struct stat st;
+    const int fd = ::fileno(u.f);
+    if (::fstat(fd, &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return true;
+    const off_t at = ::ftello(u.f);
+    return at >= 0 && ::ftruncate(fd, at) == 0;
+}
+
 // Writes `rec` followed by CR LF as one record on `unit`.
 void put_record(int unit) {
     rec.append("\r\n");
@@ -90,6 +106,10 @@ void put_record(int unit) {
     if (u->last == Unit::Reading) std::fseek(u->f, 0, SEEK_CUR);
     u->last = Unit::Writing;
     u->written = true;
+    if (u->cut_pending) {
+        u->cut_pending = false;
+        if (!cut_here(*u)) io_failure(38, unit, u->name);
+    }
     if (std::fwrite(rec.data(), 1, rec.size(), u->f) != rec.size()) io_failure(38, unit, u->name);
     rec.clear();
 }
@@ -941,7 +961,24 @@ struct FreeReader {
 // ---------------------------------------------------------------------------
 // Units
 
-void open_unit(int unit, const std::string& name_in, bool append) {
+namespace {
+
+// The failure of an open that the platform refused with `err`.
+[[noreturn]] void open_failure(int err, int unit, const std::string& name) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR: io_failure(29, unit, name);
+        case EACCES:
+        case EPERM:
+        case EROFS: io_failure(9, unit, name);
+        case ENAMETOOLONG:
+        case EILSEQ: io_failure(43, unit, name);
+        default: io_failure(30, unit, name);
+    }
+}
+
+// The checks every open makes first; returns the trimmed name.
+std::string unit_name_to_open(int unit, const std::string& name_in) {
     std::string name = trim(name_in);
     if (unit == CONSOLE_OUT || unit == CONSOLE_IN) io_failure(30, unit, name);
     if (find_unit(unit) != nullptr) close_unit(unit);
@@ -950,6 +987,47 @@ void open_unit(int unit, const std::string& name_in, bool append) {
         std::atexit(exit_hook);
         exit_hook_set = true;
     }
+    return name;
+}
+
+Unit& new_unit(int unit, int fd, const std::string& name, bool can_read, bool can_write) {
+    FILE* f = ::fdopen(fd, can_read && can_write ? "r+" : can_read ? "r" : "w");
+    if (f == nullptr) {
+        ::close(fd);
+        io_failure(30, unit, name);
+    }
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    Unit& u = units[unit];
+    u.f = f;
+    u.name = name;
+    u.can_read = can_read;
+    u.can_write = can_write;
+    return u;
+}
+
+// The temporary file beside `name`: its folder, a dot, its own name and
+// ".tmp". The program writes no other file whose name begins with a dot.
+std::string temporary_name(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return name.substr(0, base) + "." + name.substr(base) + ".tmp";
+}
+
+// Makes a rename in the folder of `name` durable (best effort: some file
+// systems cannot sync a folder).
+void sync_folder_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void open_unit(int unit, const std::string& name_in, bool append) {
+    const std::string name = unit_name_to_open(unit, name_in);
     bool can_read = true, can_write = true;
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
@@ -964,51 +1042,54 @@ void open_unit(int unit, const std::string& name_in, bool append) {
         }
         if (fd < 0) errno = first;
     }
-    if (fd < 0) {
-        switch (errno) {
-            case ENOENT:
-            case ENOTDIR: io_failure(29, unit, name);
-            case EACCES:
-            case EPERM:
-            case EROFS: io_failure(9, unit, name);
-            case ENAMETOOLONG:
-            case EILSEQ: io_failure(43, unit, name);
-            default: io_failure(30, unit, name);
-        }
-    }
+    if (fd < 0) open_failure(errno, unit, name);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         io_failure(30, unit, name);
     }
-    FILE* f = ::fdopen(fd, can_read && can_write ? "r+" : can_read ? "r" : "w");
-    if (f == nullptr) {
-        ::close(fd);
-        io_failure(30, unit, name);
-    }
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
-    if (append && std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        io_failure(30, unit, name);
-    }
-    Unit& u = units[unit];
-    u.f = f;
-    u.name = name;
-    u.can_read = can_read;
-    u.can_write = can_write;
+    Unit& u = new_unit(unit, fd, name, can_read, can_write);
+    if (append && std::fseek(u.f, 0, SEEK_END) != 0) io_failure(30, unit, name);
+    u.cut_pending = !append;
+}
+
+void open_unit_whole(int unit, const std::string& name_in) {
+    const std::string name = unit_name_to_open(unit, name_in);
+    // What the file's own open would refuse is refused here too.
+    struct stat st;
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) io_failure(30, unit, name);
+    if (exists && ::access(name.c_str(), W_OK) != 0) open_failure(errno, unit, name);
+    const std::string tmp = temporary_name(name);
+    // A temporary file left by a run that was killed is replaced.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) open_failure(errno, unit, name);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) open_failure(errno, unit, name);
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    Unit& u = new_unit(unit, fd, name, false, true);
+    u.tmp = tmp;
 }
 
 namespace {
-// Writes out and closes one unit; returns false when the platform failed.
-bool close_file(Unit& u) {
+// Writes out and closes one unit; returns false when the platform failed. A
+// file written whole takes its name only when `commit` is set and every
+// record reached the disk; otherwise its temporary file is removed and the
+// file of that name stays as it was.
+bool close_file(Unit& u, bool commit) {
     bool ok = std::fflush(u.f) == 0;
-    if (ok && u.written) {
-        struct stat st;
-        const int fd = ::fileno(u.f);
-        const off_t end = ::ftello(u.f);
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && end >= 0 && ::ftruncate(fd, end) != 0) ok = false;
+    if (u.tmp.empty()) {
+        if (ok && u.written && !cut_here(u)) ok = false;
+        if (std::fclose(u.f) != 0) ok = false;
+    } else {
+        if (ok && commit && ::fsync(::fileno(u.f)) != 0) ok = false;
+        if (std::fclose(u.f) != 0) ok = false;
+        if (ok && commit && ::rename(u.tmp.c_str(), u.name.c_str()) == 0) {
+            sync_folder_of(u.name);
+        } else {
+            ::unlink(u.tmp.c_str());
+            if (commit) ok = false;
+        }
     }
-    if (std::fclose(u.f) != 0) ok = false;
     std::free(u.line);
     return ok;
 }
@@ -1019,7 +1100,7 @@ void close_unit(int unit) {
     if (it == units.end()) return;
     Unit u = std::move(it->second);
     units.erase(it);
-    if (!close_file(u)) io_failure(38, unit, u.name);
+    if (!close_file(u, true)) io_failure(38, unit, u.name);
 }
 
 void flush_unit(int unit) {
@@ -1038,7 +1119,18 @@ bool file_exists(const std::string& name) {
 }
 
 void close_all_units() {
-    while (!units.empty()) close_unit(units.begin()->first);
+    // A file written whole that its routine did not finish keeps its old
+    // contents; every other unit keeps what was written.
+    while (!units.empty()) {
+        auto it = units.begin();
+        if (it->second.tmp.empty()) {
+            close_unit(it->first);
+            continue;
+        }
+        Unit u = std::move(it->second);
+        units.erase(it);
+        close_file(u, false);
+    }
     if (std::fflush(stdout) != 0) io_failure(38, CONSOLE_OUT, NAME_OUT);
 }
 
@@ -1047,9 +1139,21 @@ void close_all_units_as_they_stand() {
         auto it = units.begin();
         Unit u = std::move(it->second);
         units.erase(it);
-        close_file(u);
+        close_file(u, false);
     }
     std::fflush(stdout);
+}
+
+void connect_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null_fd = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null_fd < 0) io_failure(30, fd == 0 ? CONSOLE_IN : CONSOLE_OUT, "/dev/null");
+        if (null_fd != fd) {
+            ::dup2(null_fd, fd);
+            ::close(null_fd);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

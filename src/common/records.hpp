@@ -64,8 +64,14 @@ struct InItem {
 
 // Opens `name` on `unit`: a missing file is created empty; without `append`
 // the unit is positioned at the start and the file ends after the last record
-// written; with `append` records are added at its end.
+// written, from the first record on (a file that is only read stays as it
+// was); with `append` records are added at its end.
 void open_unit(int unit, const std::string& name, bool append = false);
+// Opens `name` on `unit` for a file that is written whole: the records go to a
+// temporary file in the same folder, which close_unit writes through to the
+// disk and renames over `name`. A run that fails or is stopped before that
+// leaves the earlier file of that name as it was.
+void open_unit_whole(int unit, const std::string& name);
 void close_unit(int unit);
 void flush_unit(int unit);
 bool file_exists(const std::string& name);
@@ -124,7 +130,13 @@ std::string free_double(double x);
 std::string free_int(int v);
 
 // Closes every open unit with what was written (used by the failure paths and
-// at the end of the run).
+// at the end of the run); a file written whole that was not closed by its
+// routine keeps its earlier contents.
 void close_all_units();
+
+// Connects each of the standard descriptors 0, 1 and 2 that is closed to the
+// null device, so that no file the program opens can take its place and
+// receive the screen's lines or the failure messages.
+void connect_standard_streams();
 
 }  // namespace kalnoz

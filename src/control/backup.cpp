@@ -18,7 +18,9 @@ void save_backup(int nx, int ny, int it, double norm1, double tcpu, const Field&
                  const Field& pl, const Field& T, const Field& ro, const Field& roe, const Field& ron,
                  const Field& u, const Field& v, const Field& ue, const Field& ve, const Field& un,
                  const Field& vn, const Field& Uce, const Field& Vcn, const std::string& sim_id) {
-    open_unit(lu_bkp, backup_file_name(sim_id));
+    // Written whole beside the earlier file and renamed over it: a failed or
+    // interrupted write leaves the earlier state, never a mixture of two.
+    open_unit_whole(lu_bkp, backup_file_name(sim_id));
     write_free(lu_bkp, nx, ny);
     write_free(lu_bkp, it, norm1, tcpu);
     for (int j = 1; j <= ny; ++j) write_fmt(lu_bkp, "(1P,E22.15)", p_in(j));

@@ -2,9 +2,11 @@
 // nozzle, by finite volumes and SIMPLEC pseudo-time marching.
 #include "common/failures.hpp"
 #include "common/fpenv.hpp"
+#include "common/records.hpp"
 #include "control/run.hpp"
 
 int main() {
+    kalnoz::connect_standard_streams();
     kalnoz::set_denormals_to_zero();
     static kalnoz::Run run;
     kalnoz::start_up(run);

@@ -121,6 +121,25 @@ void start_up(Run& r) {
     end_run(1);
 }
 
+static bool all_finite(const Field& f) {
+    const double* d = f.data();
+    const std::size_t n = f.d.size();
+    for (std::size_t k = 0; k < n; ++k)
+        if (!std::isfinite(d[k])) return false;
+    return true;
+}
+
+// A state that may be kept in the restart file: its residual sum and every
+// field and face value that the file stores are finite numbers.
+static bool restart_state_is_finite(const Run& r) {
+    const Arrays& A = r.ar;
+    if (!std::isfinite(r.st.norm)) return false;
+    for (const Field* f : {&A.p, &A.p_in, &A.pl, &A.T, &A.ro, &A.roe, &A.ron, &A.u, &A.v, &A.ue, &A.ve, &A.un,
+                           &A.vn, &A.Uce, &A.Vcn})
+        if (!all_finite(*f)) return false;
+    return true;
+}
+
 void march(Run& r) {
     Params& P = r.prm;
     RunState& S = r.st;
@@ -132,7 +151,7 @@ void march(Run& r) {
         if (S.it < 0) break;
         if (!(S.dFd >= P.tolerance || S.dFd == 0.0 || std::isnan(S.dFd) || std::isnan(P.tolerance))) break;
         if (P.tolerance < 0.0 && S.it > P.itmax) break;
-        if (std::isnan(S.norm / S.norm1)) numerical_failure();
+        if (std::isnan(S.norm / S.norm1) || S.diverged) numerical_failure();
         pseudo_time_step(r);
     }
 }
@@ -307,11 +326,16 @@ void pseudo_time_step(Run& r) {
     get_density(nx, ny, P.Rg, A.p, A.T, A.ro);
     get_density_at_faces(nx, ny, P.beta, A.ro, A.Uce, A.Vcn, A.roe, A.ron);
 
-    // 43: restart file
+    // 43: restart file. A blown-up state is never written over the last good
+    // one: the run stops on the numerical failure at the next iteration's test.
     if (it % P.wbkp == 0) {
-        S.t2 = clock_seconds();
-        save_backup(nx, ny, it, S.norm1, (S.tcpuo - S.t1) + S.t2, A.p, A.p_in, A.pl, A.T, A.ro, A.roe, A.ron, A.u,
-                    A.v, A.ue, A.ve, A.un, A.vn, A.Uce, A.Vcn, P.sim_id);
+        if (!restart_state_is_finite(r)) {
+            S.diverged = true;
+        } else {
+            S.t2 = clock_seconds();
+            save_backup(nx, ny, it, S.norm1, (S.tcpuo - S.t1) + S.t2, A.p, A.p_in, A.pl, A.T, A.ro, A.roe, A.ron,
+                        A.u, A.v, A.ue, A.ve, A.un, A.vn, A.Uce, A.Vcn, P.sim_id);
+        }
     }
     // 44: reference norm of a fresh run
     if (it == S.it_start && it == 1) S.norm1 = S.norm;
@@ -338,6 +362,8 @@ void end_of_run(Run& r) {
     Arrays& A = r.ar;
     const int nx = P.nx, ny = P.ny;
 
+    // A final state that is not finite is a numerical failure, not a result.
+    if (S.diverged || !restart_state_is_finite(r)) numerical_failure();
     close_unit(lu_res);
     S.t2 = clock_seconds();
     S.tcpu = (S.tcpuo - S.t1) + S.t2;

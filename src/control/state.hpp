@@ -49,6 +49,7 @@ struct RunState {
     double t1 = 0, t2 = 0, tcpuo = 0, tcpu = 0;
     double dFd = 1.0;       // change of Fd/Fd1D between progress lines
     double Fd_ratio = 0.0;  // Fd/Fd1D at the previous progress line
+    bool diverged = false;  // a restart write met a residual or field that is not finite
 };
 
 // Every array of the run (extents in the comments; all one-based).

@@ -1,10 +1,12 @@
 // Units and files: opening, rewriting, appending, flushing, whole-line input,
 // renaming, running programs, and the failures that end the run.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -63,6 +65,114 @@ TEST_F(RecordsTest, FlushMakesTheRecordsVisibleBeforeTheClose) {
     write_fmt(101, "(I5,TR1,ES14.7)", 2, 0.5);
     close_unit(101);
     EXPECT_EQ(slurp("res.dat"), "    1  1.0000000E+00\r\n    2  5.0000000E-01\r\n");
+}
+
+// A program stopped from outside (here: ended without closing its units)
+// leaves the new records alone, with nothing of the longer old contents.
+TEST_F(RecordsTest, ARewrittenFileIsCutAtItsFirstRecord) {
+    spit("res.dat", "    1  1.0000000E+00\r\n    2  5.0000000E-01\r\n    3  2.5000000E-01\r\n");
+    EXPECT_EXIT(
+        {
+            open_unit(101, "res.dat");
+            write_fmt(101, "(I5,TR1,ES14.7)", 1, 0.5);
+            flush_unit(101);
+            std::_Exit(0);
+        },
+        ExitedWithCode(0), "");
+    EXPECT_EQ(slurp("res.dat"), "    1  5.0000000E-01\r\n");
+    spit("run.lst", "an old listing\r\n");
+    EXPECT_EXIT(
+        {
+            open_unit(100, "run.lst");
+            write_free(100, "new");  // still in the buffer
+            std::_Exit(0);
+        },
+        ExitedWithCode(0), "");
+    EXPECT_EQ(slurp("run.lst"), "");
+}
+
+// A file written whole keeps its old contents, under its own name and mode,
+// until the unit is closed; then the new records replace them at once.
+TEST_F(RecordsTest, AFileWrittenWholeReplacesTheOldOneWhenClosed) {
+    spit("backup", "old state\r\n");
+    ::chmod("backup", 0640);
+    open_unit_whole(10, "backup");
+    write_free(10, 1, 2);
+    flush_unit(10);
+    EXPECT_EQ(slurp("backup"), "old state\r\n");
+    close_unit(10);
+    EXPECT_EQ(slurp("backup"), "           1           2\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat("backup", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(file_exists(".backup.tmp"));
+    open_unit_whole(10, "./new-file");  // a missing file is simply created
+    write_free(10, 3);
+    close_unit(10);
+    EXPECT_EQ(slurp("new-file"), "           3\r\n");
+}
+
+// However the run ends before the close, the old file stays whole.
+TEST_F(RecordsTest, AFileWrittenWholeKeepsTheOldOneWhenTheRunEndsBeforeItsClose) {
+    const std::string old_state = "old state\r\n";
+    struct Ending {
+        const char* name;
+        int status;
+        const char* message;
+        void (*body)();
+    };
+    const Ending endings[] = {
+        {"stop", 1, "", [] { stop_run("stopped"); }},
+        {"normal end", 0, "", [] { end_run(); }},
+        {"killed", 0, "", [] { std::_Exit(0); }},
+        {"disk full", 38, "^severe \\(38\\): error during write, unit 10, file backup\r\n$",
+         [] {
+             ::signal(SIGXFSZ, SIG_IGN);
+             const rlimit lim{4096, 4096};
+             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) std::_Exit(100);
+             for (int k = 0; k < 1000; ++k) write_free(10, 1.0, 2.0, 3.0);
+             close_unit(10);
+             std::_Exit(0);
+         }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        spit("backup", old_state);
+        EXPECT_EXIT(
+            {
+                if (std::freopen("console.txt", "w", stdout) == nullptr) std::_Exit(100);
+                open_unit_whole(10, "backup");
+                write_free(10, 1, 2);
+                flush_unit(10);
+                e.body();
+            },
+            ExitedWithCode(e.status), e.message);
+        EXPECT_EQ(slurp("backup"), old_state);
+    }
+    // A temporary file left by a kill is replaced by the next write.
+    open_unit_whole(10, "backup");
+    write_free(10, 5);
+    close_unit(10);
+    EXPECT_EQ(slurp("backup"), "           5\r\n");
+    EXPECT_FALSE(file_exists(".backup.tmp"));
+}
+
+TEST_F(RecordsTest, AFileWrittenWholeIsRefusedAsTheFileItselfWouldBe) {
+    EXPECT_EXIT(open_unit_whole(10, "./kalnoz-output/kalnoz-backup-x"), ExitedWithCode(29),
+                "^severe \\(29\\): file not found, unit 10, file \\./kalnoz-output/kalnoz-backup-x\r\n$");
+    std::filesystem::create_directory("folder");
+    EXPECT_EXIT(open_unit_whole(10, "folder"), ExitedWithCode(30), "severe \\(30\\): open failure, unit 10, file folder");
+    spit("ro-backup", "kept\n");
+    ::chmod("ro-backup", 0444);
+    ::chmod(".", 0777);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(100);
+            open_unit_whole(10, "ro-backup");
+            std::_Exit(0);
+        },
+        ExitedWithCode(9), "severe \\(9\\): permission to access file denied, unit 10, file ro-backup");
+    EXPECT_EQ(slurp("ro-backup"), "kept\n");
 }
 
 TEST_F(RecordsTest, ReadLineGivesWholeRecordsOfAThousandCharacters) {

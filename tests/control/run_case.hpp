@@ -2,8 +2,14 @@
 // parameters changed record by record, and readers of the files they leave.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +32,25 @@ enum Rec {
 };
 
 struct RunResult {
-    int status = -1;
+    int status = -1;  // exit status, -1 when the run ended on a signal
+    int signal = 0;   // the signal that ended it
     std::string out, err;
 };
+
+// How a run is started beyond its data: standard output closed, a limit on the
+// size of every file it writes (a full disk for the file that passes it).
+struct Launch {
+    bool close_stdout = false;
+    long file_size_limit = 0;  // bytes; 0 for none
+};
+
+// Whether the bytes of a listing that is still being written hold the whole
+// progress line (7 + 5·24 characters and CR LF) of iteration `it`.
+inline bool has_progress_line(const std::string& bytes, int it) {
+    for (std::size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+        if (end - start == 7 + 5 * 24 && std::atoi(bytes.substr(start, 7).c_str()) == it) return true;
+    return false;
+}
 
 // One progress line of the listing file.
 struct Progress {
@@ -81,6 +103,70 @@ class ExampleCase {
         r.out = read_bytes(dir.path / "stdout.txt");
         r.err = read_bytes(dir.path / "stderr.txt");
         return r;
+    }
+
+    // Starts the program in the case folder as `how` says, with an empty
+    // standard input, standard output to stdout.txt and errors to stderr.txt.
+    pid_t start(const Launch& how = {}) const {
+        write_bytes(dir.path / "stdin.txt", "");
+        const std::string folder = dir.path.string();
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        if (::chdir(folder.c_str()) != 0) ::_exit(127);
+        const int in = ::open("stdin.txt", O_RDONLY);
+        const int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        for (int fd : {in, out, err})
+            if (fd > 2) ::close(fd);
+        if (how.close_stdout) ::close(1);
+        if (how.file_size_limit > 0) {
+            // a write past the limit then fails as on a full disk
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{static_cast<rlim_t>(how.file_size_limit), static_cast<rlim_t>(how.file_size_limit)};
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(127);
+        }
+        ::execl(KALNOZ_BIN, KALNOZ_BIN, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+
+    // Waits for a run that `start` began and gives its status and console.
+    RunResult finish(pid_t pid) const {
+        int st = 0;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+        RunResult r;
+        if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+        if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
+        r.out = read_bytes(dir.path / "stdout.txt");
+        r.err = read_bytes(dir.path / "stderr.txt");
+        return r;
+    }
+
+    // Starts a run and kills it with `sig` once its listing shows the progress
+    // line of iteration `it` (or after a minute, which fails the test).
+    RunResult run_and_kill_at(int it, int sig, const std::string& listing) const {
+        const pid_t pid = start();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int st = 0;
+        while (!has_progress_line(read_bytes(output(listing)), it)) {
+            if (::waitpid(pid, &st, WNOHANG) == pid) {
+                ADD_FAILURE() << "the run ended before it was killed";
+                RunResult r;
+                r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                return r;
+            }
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "no progress line of iteration " << it << " within a minute";
+                break;
+            }
+            ::usleep(2000);
+        }
+        ::kill(pid, sig);
+        return finish(pid);
     }
 
     fs::path output(const std::string& name) const { return dir.path / "kalnoz-output" / name; }
