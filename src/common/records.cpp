@@ -50,6 +50,7 @@ struct Unit {
     bool can_write = true;
     bool written = false;
     bool cut_pending = false;  // opened without append, nothing written yet
+    bool finite_only = false;  // a not-a-number or infinite value read is error 64
     enum { None, Reading, Writing } last = None;
     char* line = nullptr;  // record buffer of getline
     std::size_t cap = 0;
@@ -757,6 +758,7 @@ struct FreeReader {
     std::string_view r;  // current record
     std::size_t p = 0;
     std::string& text = text_value_buf;  // value of a quoted text item
+    bool finite_only = false;
 
     [[noreturn]] void fail(int number) { io_failure(number, unit, name); }
 
@@ -791,9 +793,11 @@ struct FreeReader {
             neg = u[0] == '-';
             u.remove_prefix(1);
         }
-        if (ieq(u, "nan")) return std::numeric_limits<double>::quiet_NaN();
-        if (ieq(u, "inf") || ieq(u, "infinity"))
+        if (ieq(u, "nan") || ieq(u, "inf") || ieq(u, "infinity")) {
+            if (finite_only) fail(64);
+            if (ieq(u, "nan")) return std::numeric_limits<double>::quiet_NaN();
             return neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        }
         for (char c : t)
             if (!number_char(c)) fail(59);
         // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
@@ -877,6 +881,8 @@ struct FreeReader {
     }
 
     void run(std::initializer_list<InItem> items) {
+        const Unit* u = find_unit(unit);
+        finite_only = u != nullptr && u->finite_only;
         std::size_t total = 0;
         for (const InItem& it : items) total += it.kind == InItem::Doubles ? it.n : 1;
         next_record();
@@ -1101,6 +1107,11 @@ void close_unit(int unit) {
     Unit u = std::move(it->second);
     units.erase(it);
     if (!close_file(u, true)) io_failure(38, unit, u.name);
+}
+
+void refuse_non_finite(int unit) {
+    Unit* u = find_unit(unit);
+    if (u != nullptr) u->finite_only = true;
 }
 
 void flush_unit(int unit) {

@@ -74,6 +74,10 @@ void open_unit(int unit, const std::string& name, bool append = false);
 void open_unit_whole(int unit, const std::string& name);
 void close_unit(int unit);
 void flush_unit(int unit);
+// Input that the user writes (the data file, the contour, the taps): from here
+// until the unit is closed a not-a-number or infinite value read on `unit` is a
+// conversion error (64). Files the program writes itself read them back.
+void refuse_non_finite(int unit);
 bool file_exists(const std::string& name);
 
 // One free-format output statement (records of at most 80 characters).

@@ -1,12 +1,20 @@
 // Allocation and zeroing of the run's arrays.
 #include "control/allocation.hpp"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
 #include "common/failures.hpp"
+#include "common/records.hpp"
 
 namespace kalnoz {
 
@@ -17,7 +25,94 @@ int extent(int n) { return n > 0 ? n : 0; }
 void make(Field& f, int n) { f = Field(extent(n)); }
 void make(Matrix& a, int m, int n) { a = Matrix(extent(m), extent(n)); }
 
+long long ext64(int n) { return n > 0 ? n : 0; }
+
+// The "Key:  value kB" entry of /proc/meminfo in bytes, or -1.
+long long meminfo_bytes(const char* key) {
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (f == nullptr) return -1;
+    char line[256];
+    long long value = -1;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
+            value = std::strtoll(line + n + 1, nullptr, 10) * 1024;
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
+}
+
 }  // namespace
+
+long long array_bytes(const Params& q) {
+    const long long nx = ext64(q.nx), ny = ext64(q.ny), nxy = ext64(q.nxy);
+    long long doubles = 0, ints = 0;
+    bool over = false;
+    auto add = [&over](long long& sum, long long count, long long extent) {
+        long long t = 0;
+        over = over || __builtin_mul_overflow(count, extent, &t) || __builtin_add_overflow(sum, t, &sum);
+    };
+    // rows, columns, the 76 field, face and corner arrays, au, av, aT, apl
+    add(doubles, 9, ny);
+    add(doubles, 6, nx);
+    add(doubles, 76 + 3 * 9 + 5, nxy);
+    const long long ld5 = std::max(3LL * q.nx + 1, 0LL), ld9 = std::max(3LL * q.nx + 4, 0LL);
+    switch (q.solver) {
+        case 0: add(doubles, 5 + 4 + 3 + 4 + 3 + 1, nxy); break;
+        case 3:
+        case 4:
+        case 5: add(doubles, 4 + 3 + 1 + 3, nxy); break;
+        case 6:
+            add(doubles, ld5, nxy);
+            add(ints, 1, nxy);
+            break;
+        case 7:
+            add(doubles, ld5, nxy);
+            add(doubles, ld9, nxy);
+            add(ints, 1, nxy);
+            break;
+        default: break;
+    }
+    long long bytes = 0;
+    add(bytes, static_cast<long long>(sizeof(double)), doubles);
+    add(bytes, static_cast<long long>(sizeof(std::int32_t)), ints);
+    return over ? -1 : bytes;
+}
+
+long long available_bytes() {
+    const long long page = sysconf(_SC_PAGESIZE);
+    long long avail = meminfo_bytes("MemAvailable");
+    if (avail < 0) avail = static_cast<long long>(sysconf(_SC_AVPHYS_PAGES)) * page;
+    const long long swap = meminfo_bytes("SwapFree");
+    if (swap > 0) avail += swap;
+
+    rlimit rl{};
+    if (getrlimit(RLIMIT_AS, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) {
+        long long vm_pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lld", &vm_pages) != 1) vm_pages = 0;
+            std::fclose(f);
+        }
+        const long long limit = rl.rlim_cur > static_cast<rlim_t>(LLONG_MAX) ? LLONG_MAX
+                                                                             : static_cast<long long>(rl.rlim_cur);
+        avail = std::min(avail, std::max(limit - vm_pages * page, 0LL));
+    }
+    return avail;
+}
+
+void check_memory(const Params& q) {
+    // A volume count beyond the 32-bit index is the allocation's own failure (179).
+    if (static_cast<long long>(q.nx) * q.ny != q.nxy) return;
+    const long long need = array_bytes(q);
+    if (need < 0) alloc_failure(179);
+    const long long have = available_bytes();
+    if (need > have)
+        stop_run("allocate_arrays: nx = " + int_text(q.nx) + ", ny = " + int_text(q.ny) + " and solver = " +
+                 int_text(q.solver) + " need " + int_text(need) + " bytes of arrays; " + int_text(have) +
+                 " bytes are available");
+}
 
 void allocate_arrays(Run& run) {
     const Params& q = run.prm;

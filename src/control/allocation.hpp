@@ -10,6 +10,19 @@ namespace kalnoz {
 // solver option; a non-positive extent gives an empty array.
 void allocate_arrays(Run& run);
 
+// Bytes of every array that allocate_arrays creates for nx, ny, nxy and the
+// solver option; -1 when the count does not fit in 64 bits.
+long long array_bytes(const Params& q);
+
+// Memory the process can still take: what the machine has available (free
+// and reclaimable memory and free swap) and, under an address-space limit
+// (RLIMIT_AS), no more than what is left of it.
+long long available_bytes();
+
+// Refuses, before anything is allocated, arrays that do not fit in the memory
+// available: one line naming the bytes needed and the bytes available, exit 1.
+void check_memory(const Params& q);
+
 // Sets every element of every allocated array of doubles to 0.0 (the band
 // pivots need no initial value).
 void zero_arrays(Run& run);

@@ -1,6 +1,8 @@
 // Restart file writer and reader.
 #include "control/backup.hpp"
 
+#include <climits>
+
 #include "common/failures.hpp"
 #include "common/records.hpp"
 
@@ -61,6 +63,10 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
         }
     }
     close_unit(lu_bkp);
+    // The run continues after the stored iteration, which must leave room for one more.
+    if (it == INT_MAX)
+        stop_run("load_backup: Backup file " + name + " holds iteration " + int_text(it) +
+                 ", the last 32-bit iteration number; the run cannot continue after it");
     it = it + 1;
 }
 

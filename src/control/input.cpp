@@ -1,6 +1,7 @@
 // Start-up of a run: calendar stamp, parameter input, listing file, arrays.
 #include "control/input.hpp"
 
+#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -32,6 +33,38 @@ void check_sim_id(const std::string& sim_id) {
                      " found '" + std::string(1, static_cast<char>(c)) + "' at position " + pos);
         }
     }
+}
+
+// The data file lies in ./kalnoz-input/: a name that leads elsewhere (a path
+// separator) or holds a control character is refused before it is opened, so
+// that no file is created outside the case folder.
+void check_data_file_name(const std::string& data_file) {
+    const std::string name = trim(data_file);
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(name[k]);
+        const std::string pos = int_text(static_cast<long long>(k + 1));
+        const char* what = "read_input: the data-file name of ./kalnoz-input/kalnoz-input.dat may not hold '/', '\\'"
+                           " or a control character;";
+        if (c < 32 || c == 127)
+            stop_run(std::string(what) + " found the control character " + int_text(c) + " at position " + pos);
+        if (c == '/' || c == '\\')
+            stop_run(std::string(what) + " found '" + std::string(1, static_cast<char>(c)) + "' at position " + pos);
+    }
+}
+
+// A grid count that a null value left unset keeps this mark (which is also
+// what the text -2147483648 gives).
+constexpr int count_not_given = INT_MIN;
+
+// The data file gives the real volumes of the grid; every array, the contour
+// and the metrics need at least one along each direction.
+void check_grid_count(int count, const char* name, const char* direction) {
+    if (count == count_not_given)
+        stop_run(std::string("read_input: ") + name + " has no value (a null value in the data file) or " +
+                 int_text(count) + "; the grid needs at least 1 real volume along " + direction);
+    if (count < 1)
+        stop_run(std::string("read_input: ") + name + " = " + int_text(count) + " real volumes along " +
+                 direction + "; the grid needs at least 1");
 }
 
 // Options for which the run has no meaning: no solver work arrays outside
@@ -70,10 +103,15 @@ void read_input(Run& run) {
     open_unit(lu_in, "./kalnoz-input/kalnoz-input.dat");
     read_free(lu_in, InItem::text(st.data_file, 100));
     close_unit(lu_in);
+    check_data_file_name(st.data_file);
 
     // One value per record; whatever follows it on the record is a comment.
+    // The user's values must be finite numbers.
     open_unit(lu_in, trim("./kalnoz-input/" + st.data_file));
+    refuse_non_finite(lu_in);
     read_free(lu_in, InItem::text(q.sim_id, 100));
+    q.nx = count_not_given;
+    q.ny = count_not_given;
     read_free(lu_in, q.nx);
     read_free(lu_in, q.ny);
     read_free(lu_in, q.kg);
@@ -112,6 +150,8 @@ void read_input(Run& run) {
     read_free(lu_in, q.num);
     read_free(lu_in, q.solver);
     close_unit(lu_in);
+    check_grid_count(q.nx, "nx", "csi");
+    check_grid_count(q.ny, "ny", "eta");
 
     // The data file counts real volumes; one fictitious volume is added on each side.
     q.beta = q.beta1;
@@ -212,6 +252,7 @@ void init(Run& run) {
     write_parameters(run, lu);
     check_run_options(run.prm);
 
+    check_memory(run.prm);
     allocate_arrays(run);
     run.st.tcpu = 0.0;
     run.st.tcpuo = 0.0;

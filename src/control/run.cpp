@@ -3,7 +3,9 @@
 #include "control/run.hpp"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
@@ -47,7 +49,20 @@ double clock_seconds() {
 double ramp(int it, int i1, int i2, double v1, double v2) {
     if (it >= i2) return v2;
     if (it <= i1) return v1;
-    return (static_cast<double>(it - i1) * (v2 - v1)) / static_cast<double>(i2 - i1) + v1;
+    // The differences are taken in 64 bits: bounds at the ends of the 32-bit
+    // range would overflow them, and any 64-bit difference is exact as a double.
+    const std::int64_t d_it = static_cast<std::int64_t>(it) - i1;
+    const std::int64_t d_i = static_cast<std::int64_t>(i2) - i1;
+    return (static_cast<double>(d_it) * (v2 - v1)) / static_cast<double>(d_i) + v1;
+}
+
+// A continued run's last iteration, itmax + it_start, must still be a 32-bit
+// iteration number (the counter, the progress lines and the restart file).
+static void check_raised_itmax(int itmax, int it_start) {
+    const std::int64_t raised = static_cast<std::int64_t>(itmax) + it_start;
+    if (raised > INT_MAX || raised < INT_MIN)
+        stop_run("main: itmax + it_start = " + int_text(itmax) + " + " + int_text(it_start) +
+                 " from the restart file lies outside the 32-bit iteration numbers (-2147483648 to 2147483647)");
 }
 
 void start_up(Run& r) {
@@ -84,6 +99,7 @@ void start_up(Run& r) {
         // velocities, not the one-dimensional start, so that a continued run
         // takes up the exit rows where the earlier run left them.
         get_exit_v_contravariant(nx, ny, A.xke, A.yke, A.ue, A.ve, A.Vce);
+        if (S.it_start != 1) check_raised_itmax(P.itmax, S.it_start);
         open_unit(lu_res, residual_name, true);
     } else {
         open_unit(lu_res, residual_name, false);

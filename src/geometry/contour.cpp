@@ -3,6 +3,7 @@
 #include "geometry/contour.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -257,7 +258,9 @@ void contour_y(const std::string& command, double x, double c1, double c2, doubl
 
 void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& rcg) {
     // Units, inlet radius, throat rounding radius and the nine comment records.
+    // Every number of the contour must be finite.
     open_unit(lu_contour, contour_file);
+    refuse_non_finite(lu_contour);
     int sistema = 0;
     read_free(lu_contour, sistema);
     const bool inches = sistema == 1;
@@ -298,6 +301,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
                  (n == 1 ? " part" : " parts") + "; a nozzle needs at least two");
     close_unit(lu_contour);
     open_unit(lu_contour, contour_file);
+    refuse_non_finite(lu_contour);
     for (int rec = 1; rec <= 12; ++rec) read_free(lu_contour);
 
     // The part table: length and base volumes of each part.
@@ -305,21 +309,29 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     IntArray Np(n);
     IntArray before(n);  // base volumes of the parts before part p: N_1 + ... + N_(p-1)
     double L_tot = 0.0;
-    int N_tot = 0;
+    std::int64_t N_sum = 0;  // the parts' counts may add up past 32 bits
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, L(p), Np(p));
         if (inches) write_free(lu_mirror, L(p) * 25.4 / 1000.0, Np(p));
         if (Np(p) < 1)
             stop_run("read_contour: part " + int_text(p) + " has " + int_text(Np(p)) +
                      " volumes; every part needs at least one");
-        before(p) = N_tot;
         L_tot += L(p);
-        N_tot += Np(p);
+        N_sum += Np(p);
     }
     read_free(lu_contour);
     if (inches) write_fmt(lu_mirror, "(A)", "--");
 
-    // Refinement: every base volume becomes J volumes.
+    // Refinement: every base volume becomes J >= 1 volumes, so the grid needs
+    // at least as many real volumes along csi as the parts hold together.
+    if (N_sum > nx - 2)
+        stop_run("read_contour: nx = " + int_text(nx - 2) + " real volumes are fewer than the " + int_text(N_sum) +
+                 " volumes of the contour's parts; nx must be a whole multiple of " + int_text(N_sum));
+    const int N_tot = static_cast<int>(N_sum);
+    for (int p = 1, sum = 0; p <= n; ++p) {
+        before(p) = sum;
+        sum += Np(p);
+    }
     const int J = static_cast<int>(static_cast<double>(nx - 2) / static_cast<double>(N_tot));
     for (int p = 1; p <= n; ++p) dx(p) = L(p) / static_cast<double>(J * Np(p));
 

@@ -178,6 +178,7 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
     std::array<double, max_taps + 1> pexp{};
     const int lt = 7;
     open_unit(lt, taps_file);
+    refuse_non_finite(lt);  // a tap's position must be a finite number
     int n = 0;
     read_free(lt, n);
     if (n < 1 || n > max_taps) {

@@ -194,6 +194,38 @@ TEST_F(RecordsTest, ABadValueEndsTheRunWithItsError) {
     }
 }
 
+// On a unit of the user's input the texts of not-a-number and the infinities
+// are a conversion error; finite values still read, and the mark lasts only
+// until the unit is closed.
+TEST_F(RecordsTest, NonFiniteValuesAreAConversionErrorOnAUnitOfUserInput) {
+    for (const char* text : {"NaN", "-nan", "Infinity", "+Infinity", "-Infinity", "inf", "-Inf"}) {
+        SCOPED_TRACE(text);
+        spit("in.dat", std::string("2.5 ") + text + "\n");
+        EXPECT_EXIT(
+            {
+                open_unit(10, "in.dat");
+                refuse_non_finite(10);
+                Field xy(2);
+                read_free(10, xy);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(64), "^severe \\(64\\): input conversion error, unit 10, file in\\.dat\r\n$");
+    }
+    spit("in.dat", "1.5 -2.5e3\nNaN\n");
+    open_unit(10, "in.dat");
+    refuse_non_finite(10);
+    double x = 0, y = 0;
+    read_free(10, x, y);
+    close_unit(10);
+    EXPECT_EQ(x, 1.5);
+    EXPECT_EQ(y, -2500.0);
+    open_unit(10, "in.dat");
+    read_free(10);
+    read_free(10, x);
+    close_unit(10);
+    EXPECT_TRUE(std::isnan(x));
+}
+
 TEST_F(RecordsTest, AStatementNeedingMoreRecordsThanTheFileHasEndsWith24) {
     spit("in.dat", "1 2\n");
     EXPECT_EXIT(

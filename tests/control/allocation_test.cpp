@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,17 @@
 #include "common/records.hpp"
 #include "control/allocation.hpp"
 #include "control/input.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALNOZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALNOZ_ASAN 1
+#endif
+#endif
+#ifndef KALNOZ_ASAN
+#define KALNOZ_ASAN 0
+#endif
 
 namespace kalnoz {
 namespace {
@@ -192,6 +205,12 @@ long long virtual_size() {
 }
 
 TEST(AllocateArraysFailure, MemoryThatCannotBeHadEndsWithError41) {
+#if KALNOZ_ASAN
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory and aborts when its allocator is refused, instead of failing the
+    // allocation: an address-space limit cannot be exercised under it.
+    GTEST_SKIP() << "address-space limit under AddressSanitizer";
+#endif
     EXPECT_EXIT(
         {
             rlimit rl{};
@@ -202,6 +221,59 @@ TEST(AllocateArraysFailure, MemoryThatCannotBeHadEndsWithError41) {
             allocate_arrays(run);
         },
         ::testing::ExitedWithCode(41), "^severe \\(41\\): insufficient virtual memory\r?\n$");
+}
+
+// The bytes that the memory check adds up are those that the allocation
+// creates, for every solver option.
+TEST(ArrayBytes, CountsEveryArrayThatTheAllocationCreates) {
+    for (auto [nx, ny] : {std::pair{7, 5}, std::pair{-3, 4}, std::pair{-3, -4}}) {
+        for (int solver = -1; solver <= 8; ++solver) {
+            SCOPED_TRACE("nx = " + std::to_string(nx) + ", ny = " + std::to_string(ny) + ", solver = " +
+                         std::to_string(solver));
+            kalnoz::Run run = sized_run(nx, ny, solver);
+            allocate_arrays(run);
+            Arrays& A = run.ar;
+            long long bytes = 0;
+            for (auto* list : {&row_arrays, &column_arrays, &volume_arrays, &work_vectors})
+                for (auto [name, f] : (*list)(A)) bytes += f->size() * static_cast<long long>(sizeof(double));
+            for (auto [name, a] : all_matrices(A)) bytes += static_cast<long long>(a->d.size() * sizeof(double));
+            bytes += A.ipiv.size() * static_cast<long long>(sizeof(std::int32_t));
+            EXPECT_EQ(array_bytes(run.prm), bytes);
+        }
+    }
+    // nx = 62, ny = 100002 with the MSI work arrays: 9 ny + 6 nx + 128 nxy doubles.
+    EXPECT_EQ(array_bytes(sized_run(62, 100002, 0).prm), 8LL * (9 * 100002 + 6 * 62 + 128LL * 62 * 100002));
+}
+
+// A grid that does not fit under the process's address-space limit is refused
+// before any array is allocated: one line with the bytes needed and available,
+// after the parameter list. The check allocates nothing, so it runs under
+// AddressSanitizer too, whose own reservations only raise the limit it meets.
+TEST(InitFailure, GridBeyondTheAddressSpaceLimitIsRefusedBeforeAllocating) {
+    TempDir dir;
+    make_case(dir.path, DataFile().set("nx", "60").set("ny", "100000"));
+    EXPECT_EXIT(
+        {
+            screen_to(dir.path / "screen.txt");
+            rlimit rl{};
+            getrlimit(RLIMIT_AS, &rl);
+            rl.rlim_cur = static_cast<rlim_t>(virtual_size() + (1LL << 30));
+            setrlimit(RLIMIT_AS, &rl);
+            InDir in(dir.path);
+            kalnoz::Run run;
+            init(run);
+        },
+        ::testing::ExitedWithCode(1), "^$");
+    const std::string screen = read_bytes(dir.path / "screen.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(screen, m,
+                                 std::regex(" allocate_arrays: nx = 62, ny = 100002 and solver = 0 need 6356130096 "
+                                            "bytes of arrays; ([0-9]+) bytes are available\r\n")))
+        << screen;
+    EXPECT_LE(std::stoll(m[1]), 1LL << 30);
+    const auto listing = file_records(dir.path / "kalnoz-output" / "kalnoz-nozzle-euler.lst");
+    ASSERT_EQ(listing.size(), 56u);
+    EXPECT_EQ(listing[11].substr(0, 14), "        100002");
 }
 
 TEST(AllocateArraysFailure, SizeBeyondThe32BitIndexEndsWithError179) {

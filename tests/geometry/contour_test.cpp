@@ -592,6 +592,13 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
          "read_contour: part 2: \"LINE\" is not a contour command"},
         {"no throat", contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "1.5"}, {"line", "0.9"}}),
          "read_contour: no throat: no part from the second on has a start radius not greater than its end radius"},
+        // 2 real volumes (nx = 4) for 3 base volumes would give J = 0.
+        {"fewer real volumes than base volumes", contour_text(0, 1.0, 0.5, {{1, 2}, {1, 1}}, two),
+         "read_contour: nx = 2 real volumes are fewer than the 3 volumes of the contour's parts; nx must be a "
+         "whole multiple of 3"},
+        {"base volumes adding up past 32 bits",
+         contour_text(0, 1.0, 0.5, {{1, 2147483647}, {1, 2147483647}}, two),
+         "read_contour: nx = 2 real volumes are fewer than the 4294967294 volumes of the contour's parts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -604,11 +611,11 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
 
 TEST_F(GeometryTest, VolumeCountThatDoesNotDivideEndsWithTheGridReadError) {
     // A contour of 3 base volumes: 7 real volumes give J = 2 and 7 points per
-    // boundary instead of 8; 2 real volumes give J = 0 and the exit point alone.
+    // boundary instead of 8.
     struct Case {
         int nx;
         std::size_t points;
-    } cases[] = {{9, 7}, {4, 1}};
+    } cases[] = {{9, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nx);
         kalnoz::reset_contour_state();

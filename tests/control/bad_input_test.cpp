@@ -1,0 +1,193 @@
+// Bad input from the user's files: each case is a whole run of the program on
+// a copy of the example with one value spoilt. A bad value ends the run with
+// one line naming it, before any iteration (the taps, read after the loop, end
+// it there); ramp bounds at the ends of the 32-bit range run normally.
+#include <climits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "control/backup.hpp"
+#include "control/run.hpp"
+#include "run_case.hpp"
+
+namespace kalnoz_test {
+namespace {
+
+// Replaces record `rec` (1-based) of an input file of the case.
+void set_record(const ExampleCase& c, const std::string& file, int rec, const std::string& text) {
+    const fs::path p = c.dir.path / "kalnoz-input" / file;
+    std::string bytes = read_bytes(p);
+    std::size_t b = 0;
+    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
+    const std::size_t e = bytes.find('\n', b);
+    bytes.replace(b, e - b, text);
+    write_bytes(p, bytes);
+}
+
+// A restart file of the example grid (62 x 22 volumes) stored at iteration `it`.
+void write_restart(const ExampleCase& c, int it) {
+    InDir in(c.dir.path);
+    const int nx = 62, ny = 22;
+    const kalnoz::Field f(nx * ny, 1.0), row(ny, 1.0);
+    kalnoz::save_backup(nx, ny, it, 1.0, 0.0, f, row, f, f, f, f, f, f, f, f, f, f, f, f, f, "nozzle-euler");
+}
+
+struct BadInput {
+    const char* what;
+    void (*spoil)(ExampleCase& c);
+    int status;
+    std::string line;       // the screen's one line (status 1) or the error stream's (a failed read)
+    bool iterates = false;  // the taps are read after the loop
+};
+
+// Every row failed before: a heap overflow or a crash on bad grid counts, an
+// integer overflow, a run that never stops or gives not-a-number figures, an
+// allocation that would take the machine's memory, a file created outside the
+// case folder.
+TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
+    const std::string data_nan = "severe (64): input conversion error, unit 10, file ./kalnoz-input/kalnoz.dat";
+    const std::string name_rule =
+        "read_input: the data-file name of ./kalnoz-input/kalnoz-input.dat may not hold '/', '\\' or a control "
+        "character; found ";
+    const BadInput cases[] = {
+        // grid counts
+        {"nx = 0", [](ExampleCase& c) { c.set(R_nx, "0"); }, 1,
+         "read_input: nx = 0 real volumes along csi; the grid needs at least 1"},
+        {"nx = -2", [](ExampleCase& c) { c.set(R_nx, "-2"); }, 1,
+         "read_input: nx = -2 real volumes along csi; the grid needs at least 1"},
+        {"ny = 0", [](ExampleCase& c) { c.set(R_ny, "0"); }, 1,
+         "read_input: ny = 0 real volumes along eta; the grid needs at least 1"},
+        {"ny = -1", [](ExampleCase& c) { c.set(R_ny, "-1"); }, 1,
+         "read_input: ny = -1 real volumes along eta; the grid needs at least 1"},
+        {"nx a null value", [](ExampleCase& c) { c.set(R_nx, ","); }, 1,
+         "read_input: nx has no value (a null value in the data file) or -2147483648; the grid needs at least 1 "
+         "real volume along csi"},
+        {"ny ended by a slash", [](ExampleCase& c) { c.set(R_ny, "/"); }, 1,
+         "read_input: ny has no value (a null value in the data file) or -2147483648; the grid needs at least 1 "
+         "real volume along eta"},
+        {"fewer real volumes than the contour's 30", [](ExampleCase& c) { c.set(R_nx, "20"); }, 1,
+         "read_contour: nx = 20 real volumes are fewer than the 30 volumes of the contour's parts; nx must be a "
+         "whole multiple of 30"},
+        {"contour volumes adding up past 32 bits",
+         [](ExampleCase& c) {
+             set_record(c, "contorno.txt", 13, "0.040000000000     2147483647    :: câmara");
+             set_record(c, "contorno.txt", 14, "0.010000000000     2147483647    :: arredondamento");
+         },
+         1,
+         "read_contour: nx = 60 real volumes are fewer than the 4294967318 volumes of the contour's parts; nx must "
+         "be a whole multiple of 4294967318"},
+        // integer ranges
+        {"itb1 = -2147483648",
+         [](ExampleCase& c) {
+             c.set(R_itb1, "-2147483648");
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+         },
+         0, "", true},
+        {"it1 = -2147483648",
+         [](ExampleCase& c) {
+             c.set(R_it1, "-2147483648");
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+         },
+         0, "", true},
+        {"itmax + it_start past 2^31",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             c.set(R_itmax, "2147483647");
+             write_restart(c, 5);
+         },
+         1,
+         "main: itmax + it_start = 2147483647 + 6 from the restart file lies outside the 32-bit iteration numbers "
+         "(-2147483648 to 2147483647)"},
+        {"restart at iteration 2147483647",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, INT_MAX);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds iteration 2147483647, the last "
+         "32-bit iteration number; the run cannot continue after it"},
+        // memory: 128 arrays of 2e9 doubles
+        {"a grid of 2 TB",
+         [](ExampleCase& c) {
+             c.set(R_nx, "10000");
+             c.set(R_ny, "200000");
+         },
+         1, "allocate_arrays: nx = 10002, ny = 200002 and solver = 0 need 2048444964336 bytes of arrays; "},
+        // not-a-number and infinities in the user's files
+        {"tolerance = NaN", [](ExampleCase& c) { c.set(R_tolerance, "NaN"); }, 64, data_nan},
+        {"pr = NaN", [](ExampleCase& c) { c.set(R_pr, "NaN"); }, 64, data_nan},
+        {"go = Infinity", [](ExampleCase& c) { c.set(R_go, "Infinity"); }, 64, data_nan},
+        {"dt1 = -inf", [](ExampleCase& c) { c.set(R_dt1, "-inf"); }, 64, data_nan},
+        {"inlet radius NaN", [](ExampleCase& c) { set_record(c, "contorno.txt", 2, "NaN   :: inlet radius"); }, 64,
+         "severe (64): input conversion error, unit 40, file ./kalnoz-input/contorno.txt"},
+        {"end radius Infinity", [](ExampleCase& c) { set_record(c, "contorno.txt", 21, "Infinity"); }, 64,
+         "severe (64): input conversion error, unit 40, file ./kalnoz-input/contorno.txt"},
+        {"tap position NaN",
+         [](ExampleCase& c) {
+             set_record(c, "pontos_experimentais.txt", 5, "3     NaN");
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "1");
+         },
+         64, "severe (64): input conversion error, unit 7, file ./kalnoz-input/pontos_experimentais.txt", true},
+        // the data file's name
+        {"data file in the parent folder",
+         [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'../escaped.dat'"); }, 1,
+         name_rule + "'/' at position 3"},
+        {"backslash in the data file's name",
+         [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'a\\b.dat'"); }, 1,
+         name_rule + "'\\' at position 2"},
+        {"tab in the data file's name", [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'a\tb.dat'"); }, 1,
+         name_rule + "the control character 9 at position 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExampleCase e;
+        c.spoil(e);
+        const fs::path restart = e.output("kalnoz-backup-nozzle-euler");
+        const std::string restart_before = fs::exists(restart) ? read_bytes(restart) : "";
+        const RunResult r = e.run();
+        ASSERT_EQ(r.status, c.status) << r.out << r.err;
+        if (c.status == 1) {
+            // one line on the screen, nothing on the error stream
+            EXPECT_EQ(r.out.rfind(" " + c.line, 0), 0u) << r.out;
+            EXPECT_EQ(r.out.find("\r\n"), r.out.size() - 2) << r.out;
+            EXPECT_EQ(r.err, "");
+        } else if (c.status == 64) {
+            EXPECT_EQ(r.err, c.line + "\r\n");
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+        if (!c.iterates) {
+            EXPECT_EQ(fs::exists(restart) ? read_bytes(restart) : "", restart_before);
+            EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
+        }
+        EXPECT_FALSE(fs::exists(e.dir.path / "escaped.dat"));
+    }
+}
+
+// The ramps of dt and beta interpolate linearly between bounds anywhere in
+// the 32-bit range.
+TEST(Ramp, BoundsAtTheEndsOfThe32BitRangeGiveTheLinearValue) {
+    struct Case {
+        int it, i1, i2;
+        double expected;  // v1 = 1, v2 = 3
+    };
+    const Case cases[] = {
+        {150, 100, 600, 1.0 + 2.0 * 50.0 / 500.0},
+        {1, INT_MIN, 600, 1.0 + 2.0 * 2147483649.0 / 2147484248.0},
+        {1, INT_MIN, INT_MAX, 1.0 + 2.0 * 2147483649.0 / 4294967295.0},
+        {INT_MAX - 1, -5, INT_MAX, 1.0 + 2.0 * 2147483651.0 / 2147483652.0},
+        {INT_MIN, INT_MIN, INT_MAX, 1.0},
+        {INT_MAX, INT_MIN, INT_MAX, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.it) + " in " + std::to_string(c.i1) + ".." + std::to_string(c.i2));
+        EXPECT_DOUBLE_EQ(kalnoz::ramp(c.it, c.i1, c.i2, 1.0, 3.0), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace kalnoz_test
