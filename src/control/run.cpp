@@ -81,10 +81,10 @@ void start_up(Run& r) {
     if (P.ccTw == 1) set_wall_temperature(nx, A.Tw);
     A.roe.fill(0.0);
     A.ron.fill(0.0);
-    get_initial_conditions(nx, ny, P.coord, S.ig, P.modvis, P.beta, P.po, P.T0, P.gamma, P.Rg, S.Sg, A.ye, A.xk,
-                           A.yk, A.rcorner, A.rn, A.X, A.Y, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
-                           A.ve, A.vn, A.Uce, A.Vcn, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in, S.fm1D, S.Fd1D,
-                           S.Fpv1D, A.ro, A.roe, A.ron, A.au, A.apl, A.bv);
+    get_initial_conditions(nx, ny, P.coord, S.ig, P.modvis, P.beta, P.po, P.T0, P.gamma, P.Rg, S.Sg, A.ye, A.xk, A.yk,
+                           A.rcorner, A.rn, A.X, A.Y, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
+                           A.ve, A.vn, A.Uce, A.Vcn, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in, S.fm1D, S.Fd1D, S.Fpv1D,
+                           A.ro, A.roe, A.ron, A.au, A.apl, A.bv);
     get_exit_v_contravariant(nx, ny, A.xke, A.yke, A.ue, A.ve, A.Vce);
     A.av = A.au;
     A.aT = A.au;

@@ -125,8 +125,8 @@ struct Start {
           ro(nxy), roe(nxy), ron(nxy), bv(nxy, 7.0), au(nxy, 9, 7.0), apl(nxy, 5, 7.0) {}
     void run(const SmallGrid& G, int ig, int modvis, double beta, double Sg, int coord = 1) {
         get_initial_conditions(nx, ny, coord, ig, modvis, beta, po, T0, gam, Rg, Sg, G.ye, G.xk, G.yk, G.rcorner, G.rn,
-                               G.X, G.Y, G.X, M1d, p1d, T1d, u1d, p, T, u, v, ue, un, ve, vn, Uce, Vcn, u_in, v_in, p_in, T_in,
-                               M_in, fm1D, Fd1D, Fpv1D, ro, roe, ron, au, apl, bv);
+                               G.X, G.Y, G.X, M1d, p1d, T1d, u1d, p, T, u, v, ue, un, ve, vn, Uce, Vcn, u_in, v_in,
+                               p_in, T_in, M_in, fm1D, Fd1D, Fpv1D, ro, roe, ron, au, apl, bv);
     }
 };
 
