@@ -42,13 +42,12 @@ void check_data_file_name(const std::string& data_file) {
     const std::string name = trim(data_file);
     for (std::size_t k = 0; k < name.size(); ++k) {
         const unsigned char c = static_cast<unsigned char>(name[k]);
-        const std::string pos = int_text(static_cast<long long>(k + 1));
-        const char* what = "read_input: the data-file name of ./kalnoz-input/kalnoz-input.dat may not hold '/', '\\'"
-                           " or a control character;";
-        if (c < 32 || c == 127)
-            stop_run(std::string(what) + " found the control character " + int_text(c) + " at position " + pos);
-        if (c == '/' || c == '\\')
-            stop_run(std::string(what) + " found '" + std::string(1, static_cast<char>(c)) + "' at position " + pos);
+        const bool control = c < 32 || c == 127;
+        if (!control && c != '/' && c != '\\') continue;
+        const std::string found = control ? "the control character " + int_text(c)
+                                          : "'" + std::string(1, static_cast<char>(c)) + "'";
+        stop_run("read_input: the data-file name of ./kalnoz-input/kalnoz-input.dat may not hold '/', '\\' or a "
+                 "control character; found " + found + " at position " + int_text(static_cast<long long>(k + 1)));
     }
 }
 

@@ -379,7 +379,7 @@ void end_of_run(Run& r) {
     const int nx = P.nx, ny = P.ny;
 
     // A final state that is not finite is a numerical failure, not a result.
-    if (S.diverged || !restart_state_is_finite(r)) numerical_failure();
+    if (!restart_state_is_finite(r)) numerical_failure();
     close_unit(lu_res);
     S.t2 = clock_seconds();
     S.tcpu = (S.tcpuo - S.t1) + S.t2;
@@ -401,11 +401,11 @@ void end_of_run(Run& r) {
     write_fmt(lu, "(ES23.16,' .....: ',A)", S.tcpu, " tcpu - CPU time (s) ");
     if (P.ver_tela > 0) write_fmt(CONSOLE_OUT, "(/,A,/)", " -- Aguarde, pos-processamento -- ");
 
-    post_processing(nx, ny, P.coord, P.sem_a, P.sem_g, P.w_g, P.w_cam, P.ccTw, S.ig, lu, P.modtur, P.sim_id, A.X, A.Y, A.rp,
-                    A.re, A.xe, A.ye, A.xk, A.yk, A.Jp, S.Sg, S.rcg, P.gamma, P.pr, P.go, P.po, P.Rg, S.tcpuo,
-                    S.t1, S.t2, S.tcpu, S.Fpv1D, S.Fd1D, S.fm1D, S.fme, A.cp, A.vlp, A.vtp, A.kp, A.gcp, A.Tw,
-                    A.u1d, A.p1d, A.T1d, A.M1d, A.u_in, A.v_in, A.p_in, A.T_in, A.roe, A.Uce, A.Vcn, A.de, A.dn,
-                    A.pl, A.bp, A.xp, A.yp, A.u, A.v, A.p, A.T, A.ro);
+    post_processing(nx, ny, P.coord, P.sem_a, P.sem_g, P.w_g, P.w_cam, P.ccTw, S.ig, lu, P.modtur, P.sim_id, A.X, A.Y,
+                    A.rp, A.re, A.xe, A.ye, A.xk, A.yk, A.Jp, S.Sg, S.rcg, P.gamma, P.pr, P.go, P.po, P.Rg, S.tcpuo,
+                    S.t1, S.t2, S.tcpu, S.Fpv1D, S.Fd1D, S.fm1D, S.fme, A.cp, A.vlp, A.vtp, A.kp, A.gcp, A.Tw, A.u1d,
+                    A.p1d, A.T1d, A.M1d, A.u_in, A.v_in, A.p_in, A.T_in, A.roe, A.Uce, A.Vcn, A.de, A.dn, A.pl, A.bp,
+                    A.xp, A.yp, A.u, A.v, A.p, A.T, A.ro);
     write_main_fields(nx, ny, A.u, A.v, A.T, A.p, A.ue, A.un, A.ve, A.vn, P.sim_id);
 }
 

@@ -84,14 +84,10 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
     // is the half-channel under the mean wall ordinate of the column's two
     // wall corners, over 2*pi of depth.
     for (int i = 2; i <= nx - 1; ++i) {
-        double r = 0.0;
-        if (coord == 1) {
-            const double r_wall = rn(id(i, ny - 1));
-            r = pi * (r_wall * r_wall) / Sg;
-        } else {
-            const double y_wall = 0.5 * (Y(id(i - 1, ny - 1)) + Y(id(i, ny - 1)));
-            r = 2.0 * pi * y_wall / Sg;
-        }
+        const double r_wall = rn(id(i, ny - 1));
+        const double y_wall = 0.5 * (Y(id(i - 1, ny - 1)) + Y(id(i, ny - 1)));
+        const double area = coord == 1 ? pi * (r_wall * r_wall) : 2.0 * pi * y_wall;
+        const double r = area / Sg;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, M1d(i));
         const Isentropic s = isentropic_state(M1d(i), po, T0, gamma, Rg);
         p1d(i) = s.p;
