@@ -14,33 +14,6 @@
 namespace kalnoz_test {
 namespace {
 
-// Replaces record `rec` (1-based) of an input file of the case.
-void set_record(const ExampleCase& c, const std::string& file, int rec, const std::string& text) {
-    const fs::path p = c.dir.path / "kalnoz-input" / file;
-    std::string bytes = read_bytes(p);
-    std::size_t b = 0;
-    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
-    const std::size_t e = bytes.find('\n', b);
-    bytes.replace(b, e - b, text);
-    write_bytes(p, bytes);
-}
-
-// A restart file of the example grid (62 x 22 volumes) stored at iteration `it`.
-void write_restart(const ExampleCase& c, int it) {
-    InDir in(c.dir.path);
-    const int nx = 62, ny = 22;
-    const kalnoz::Field f(nx * ny, 1.0), row(ny, 1.0);
-    kalnoz::save_backup(nx, ny, it, 1.0, 0.0, f, row, f, f, f, f, f, f, f, f, f, f, f, f, f, "nozzle-euler");
-}
-
-struct BadInput {
-    const char* what;
-    void (*spoil)(ExampleCase& c);
-    int status;
-    std::string line;       // the screen's one line (status 1) or the error stream's (a failed read)
-    bool iterates = false;  // the taps are read after the loop
-};
-
 // Every row failed before: a heap overflow or a crash on bad grid counts, an
 // integer overflow, a run that never stops or gives not-a-number figures, an
 // allocation that would take the machine's memory, a file created outside the
@@ -142,30 +115,7 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
         {"tab in the data file's name", [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'a\tb.dat'"); }, 1,
          name_rule + "the control character 9 at position 2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExampleCase e;
-        c.spoil(e);
-        const fs::path restart = e.output("kalnoz-backup-nozzle-euler");
-        const std::string restart_before = fs::exists(restart) ? read_bytes(restart) : "";
-        const RunResult r = e.run();
-        ASSERT_EQ(r.status, c.status) << r.out << r.err;
-        if (c.status == 1) {
-            // one line on the screen, nothing on the error stream
-            EXPECT_EQ(r.out.rfind(" " + c.line, 0), 0u) << r.out;
-            EXPECT_EQ(r.out.find("\r\n"), r.out.size() - 2) << r.out;
-            EXPECT_EQ(r.err, "");
-        } else if (c.status == 64) {
-            EXPECT_EQ(r.err, c.line + "\r\n");
-        } else {
-            EXPECT_EQ(r.err, "");
-        }
-        if (!c.iterates) {
-            EXPECT_EQ(fs::exists(restart) ? read_bytes(restart) : "", restart_before);
-            EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
-        }
-        EXPECT_FALSE(fs::exists(e.dir.path / "escaped.dat"));
-    }
+    for (const auto& c : cases) expect_refused(c);
 }
 
 // The ramps of dt and beta interpolate linearly between bounds anywhere in

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "case_dir.hpp"
+#include "control/backup.hpp"
+#include "common/arrays.hpp"
 
 namespace kalnoz_test {
 
@@ -197,5 +199,63 @@ class ExampleCase {
         return value;
     }
 };
+
+// Replaces record `rec` (1-based) of an input file of the case.
+inline void set_record(const ExampleCase& c, const std::string& file, int rec, const std::string& text) {
+    const fs::path p = c.dir.path / "kalnoz-input" / file;
+    std::string bytes = read_bytes(p);
+    std::size_t b = 0;
+    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
+    const std::size_t e = bytes.find('\n', b);
+    bytes.replace(b, e - b, text);
+    write_bytes(p, bytes);
+}
+
+// A restart file of the example grid (62 x 22 volumes) stored at iteration `it`
+// with the reference norm `norm1`.
+inline void write_restart(const ExampleCase& c, int it, double norm1 = 1.0) {
+    InDir in(c.dir.path);
+    const int nx = 62, ny = 22;
+    const kalnoz::Field f(nx * ny, 1.0), row(ny, 1.0);
+    kalnoz::save_backup(nx, ny, it, norm1, 0.0, f, row, f, f, f, f, f, f, f, f, f, f, f, f, f, "nozzle-euler");
+}
+
+// One row of a table of bad input: how the example is spoilt, the exit status
+// and the one line the run must end on.
+struct BadInput {
+    const char* what;
+    void (*spoil)(ExampleCase& c);
+    int status;
+    std::string line;       // the screen's one line (status 1) or the error stream's (a failed read)
+    bool iterates = false;  // the run iterates before it ends (a row that must run normally)
+};
+
+// Runs the spoilt example and checks its end: one line on the screen and
+// nothing on the error stream for the program's own stops (status 1), the
+// failure line for a failed read; a run refused before the loop leaves the
+// restart file as it was and writes no residual file.
+inline void expect_refused(const BadInput& c) {
+    SCOPED_TRACE(c.what);
+    ExampleCase e;
+    c.spoil(e);
+    const fs::path restart = e.output("kalnoz-backup-nozzle-euler");
+    const std::string restart_before = fs::exists(restart) ? read_bytes(restart) : "";
+    const RunResult r = e.run();
+    ASSERT_EQ(r.status, c.status) << r.out << r.err;
+    if (c.status == 1) {
+        EXPECT_EQ(r.out.rfind(" " + c.line, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("\r\n"), r.out.size() - 2) << r.out;
+        EXPECT_EQ(r.err, "");
+    } else if (c.status == 64) {
+        EXPECT_EQ(r.err, c.line + "\r\n");
+    } else {
+        EXPECT_EQ(r.err, "");
+    }
+    if (!c.iterates) {
+        EXPECT_EQ(fs::exists(restart) ? read_bytes(restart) : "", restart_before);
+        EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
+    }
+    EXPECT_FALSE(fs::exists(e.dir.path / "escaped.dat"));
+}
 
 }  // namespace kalnoz_test
