@@ -1156,14 +1156,13 @@ void close_all_units_as_they_stand() {
 }
 
 void connect_standard_streams() {
+    // The descriptors are taken in increasing order and open() returns the
+    // lowest free one: every descriptor below `fd` is open by then, so the
+    // null device lands on `fd` itself.
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        const int null_fd = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (null_fd < 0) io_failure(30, fd == 0 ? CONSOLE_IN : CONSOLE_OUT, "/dev/null");
-        if (null_fd != fd) {
-            ::dup2(null_fd, fd);
-            ::close(null_fd);
-        }
+        if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) < 0)
+            io_failure(30, fd == 0 ? CONSOLE_IN : CONSOLE_OUT, "/dev/null");
     }
 }
 

@@ -2,6 +2,7 @@
 #include "control/backup.hpp"
 
 #include <climits>
+#include <cmath>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
@@ -54,6 +55,14 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
                  int_text(ny_file) + ", not for this run's nx = " + int_text(nx) + ", ny = " + int_text(ny));
     }
     read_free(lu_bkp, it, norm1, tcpu);
+    // A continued run divides every residual by the stored reference norm and
+    // numbers its iterations from the stored one.
+    if (!(std::isfinite(norm1) && norm1 > 0.0))
+        stop_run("load_backup: Backup file " + name + " holds the reference norm norm1 = " +
+                 trim(adjustl(free_double(norm1))) + "; it must be a finite number above 0");
+    if (it < 0)
+        stop_run("load_backup: Backup file " + name + " holds iteration " + int_text(it) +
+                 "; a stored iteration is 0 or more");
     for (int j = 1; j <= ny_file; ++j) read_free(lu_bkp, p_in(j));
     for (int j = 1; j <= ny_file; ++j) {
         for (int i = 1; i <= nx_file; ++i) {

@@ -1,5 +1,7 @@
 // kalnoz: steady compressible flow of a perfect gas through a rocket-engine
 // nozzle, by finite volumes and SIMPLEC pseudo-time marching.
+#include <csignal>
+
 #include "common/failures.hpp"
 #include "common/fpenv.hpp"
 #include "common/records.hpp"
@@ -7,6 +9,9 @@
 
 int main() {
     kalnoz::connect_standard_streams();
+    // A write past the process's file-size limit then fails with EFBIG and is
+    // reported as a write error, instead of the signal ending the run unsaid.
+    std::signal(SIGXFSZ, SIG_IGN);
     kalnoz::set_denormals_to_zero();
     static kalnoz::Run run;
     kalnoz::start_up(run);

@@ -230,28 +230,14 @@ static void copy_field(const Field& from, Field& to) {
     for (std::size_t k = 0; k < n; ++k) d[k] = s[k];
 }
 
-void pseudo_time_step(Run& r) {
-    Params& P = r.prm;
-    RunState& S = r.st;
-    Arrays& A = r.ar;
-    const int nx = P.nx, ny = P.ny, nxy = P.nxy;
-    const int it = S.it;
-
-    // 1-2: ramps and the residual sum
+// The time step and the mixing constant of iteration `it`.
+static void ramp_dt_and_beta(Params& P, int it) {
     P.dt = ramp(it, P.it1, P.it2, P.dt1, P.dt2);
     P.beta = ramp(it, P.itb1, P.itb2, P.beta1, P.beta2);
-    S.norm = 0.0;
+}
 
-    // 3: time-level means for the turbulence model
-    if (P.modtur == 1) {
-        for (int np = 1; np <= nxy; ++np) {
-            A.rom(np) = (A.ro(np) + A.roa(np)) * 0.5;
-            A.ronm(np) = (A.ron(np) + A.rona(np)) * 0.5;
-            A.um(np) = (A.u(np) + A.ua(np)) * 0.5;
-            A.vm(np) = (A.v(np) + A.va(np)) * 0.5;
-        }
-    }
-    // 4: previous time level
+// The fields of the time level that the coming step starts from.
+static void save_previous_level(Arrays& A) {
     copy_field(A.u, A.ua);
     copy_field(A.v, A.va);
     copy_field(A.ue, A.uea);
@@ -264,6 +250,31 @@ void pseudo_time_step(Run& r) {
     copy_field(A.ron, A.rona);
     copy_field(A.Uce, A.Ucea);
     copy_field(A.Vcn, A.Vcna);
+}
+
+void pseudo_time_step(Run& r) {
+    Params& P = r.prm;
+    RunState& S = r.st;
+    Arrays& A = r.ar;
+    const int nx = P.nx, ny = P.ny, nxy = P.nxy;
+    const int it = S.it;
+    S.stepped = true;
+
+    // 1-2: ramps and the residual sum
+    ramp_dt_and_beta(P, it);
+    S.norm = 0.0;
+
+    // 3: time-level means for the turbulence model
+    if (P.modtur == 1) {
+        for (int np = 1; np <= nxy; ++np) {
+            A.rom(np) = (A.ro(np) + A.roa(np)) * 0.5;
+            A.ronm(np) = (A.ron(np) + A.rona(np)) * 0.5;
+            A.um(np) = (A.u(np) + A.ua(np)) * 0.5;
+            A.vm(np) = (A.v(np) + A.va(np)) * 0.5;
+        }
+    }
+    // 4: previous time level
+    save_previous_level(A);
 
     // 5-14: boundary data and properties
     get_inlet_conditions(nx, ny, P.gamma, P.Rg, P.po, P.T0, A.u, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in);
@@ -380,6 +391,14 @@ void end_of_run(Run& r) {
 
     // A final state that is not finite is a numerical failure, not a result.
     if (!restart_state_is_finite(r)) numerical_failure();
+    // A run of no iterations (a continued run of none regenerates the results
+    // of the stored state) takes the properties, time step and previous level
+    // that its first step would have started from; `it` holds that step's number.
+    if (!S.stepped) {
+        ramp_dt_and_beta(P, S.it);
+        save_previous_level(A);
+        set_specific_heats(nx, ny, P.Rg, A.cp, A.gcp);
+    }
     close_unit(lu_res);
     S.t2 = clock_seconds();
     S.tcpu = (S.tcpuo - S.t1) + S.t2;

@@ -50,6 +50,7 @@ struct RunState {
     double dFd = 1.0;       // change of Fd/Fd1D between progress lines
     double Fd_ratio = 0.0;  // Fd/Fd1D at the previous progress line
     bool diverged = false;  // a restart write met a residual or field that is not finite
+    bool stepped = false;   // a pseudo-time step was performed in this run
 };
 
 // Every array of the run (extents in the comments; all one-based).

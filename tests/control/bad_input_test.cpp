@@ -3,6 +3,7 @@
 // one line naming it, before any iteration (the taps, read after the loop, end
 // it there); ramp bounds at the ends of the 32-bit range run normally.
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,47 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          1,
          "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds iteration 2147483647, the last "
          "32-bit iteration number; the run cannot continue after it"},
+        // restart files that no run can have written
+        {"restart with norm1 = 0",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, 5, 0.0);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds the reference norm norm1 = "
+         "0.000000000000000E+000; it must be a finite number above 0"},
+        {"restart with a negative norm1",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, 5, -2.5);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds the reference norm norm1 = "
+         "-2.50000000000000; it must be a finite number above 0"},
+        {"restart with norm1 = NaN",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, 5, NAN);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds the reference norm norm1 = "
+         "NaN; it must be a finite number above 0"},
+        {"restart with norm1 = Infinity",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, 5, INFINITY);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds the reference norm norm1 = "
+         "Infinity; it must be a finite number above 0"},
+        {"restart at a negative iteration",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             write_restart(c, -5);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds iteration -5; a stored "
+         "iteration is 0 or more"},
         // memory: 128 arrays of 2e9 doubles
         {"a grid of 2 TB",
          [](ExampleCase& c) {

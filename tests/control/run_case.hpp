@@ -40,7 +40,8 @@ struct RunResult {
 };
 
 // How a run is started beyond its data: standard output closed, a limit on the
-// size of every file it writes (a full disk for the file that passes it).
+// size of every file it writes (a full disk for the file that passes it, as
+// `ulimit -f` sets it).
 struct Launch {
     bool close_stdout = false;
     long file_size_limit = 0;  // bytes; 0 for none
@@ -126,8 +127,9 @@ class ExampleCase {
             if (fd > 2) ::close(fd);
         if (how.close_stdout) ::close(1);
         if (how.file_size_limit > 0) {
-            // a write past the limit then fails as on a full disk
-            ::signal(SIGXFSZ, SIG_IGN);
+            // SIGXFSZ keeps its default action, which ends the process unless
+            // the program ignores it and reports the failed write
+            ::signal(SIGXFSZ, SIG_DFL);
             const rlimit lim{static_cast<rlim_t>(how.file_size_limit), static_cast<rlim_t>(how.file_size_limit)};
             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(127);
         }
