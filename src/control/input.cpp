@@ -1,7 +1,9 @@
 // Start-up of a run: calendar stamp, parameter input, listing file, arrays.
 #include "control/input.hpp"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -9,6 +11,7 @@
 #include "common/failures.hpp"
 #include "common/records.hpp"
 #include "control/allocation.hpp"
+#include "physics/properties.hpp"
 
 namespace kalnoz {
 
@@ -76,6 +79,98 @@ void check_run_options(const Params& prm) {
     if (prm.wbkp == 0) stop_run("init: wbkp = 0: the interval of the restart writes must not be 0");
     if (prm.wlf == 0) stop_run("init: wlf = 0: the interval of the progress lines must not be 0");
     if (prm.w_g == 0) stop_run("init: w_g = 0: the sampling step of the graphics data must not be 0");
+}
+
+// A real value as a free-format record writes it, without its blanks.
+std::string real_text(double x) { return trim(adjustl(free_double(x))); }
+
+// The shortest text that reads back as x (1004.5 for the specific heat).
+std::string short_text(double x) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+    return std::string(buf, end);
+}
+
+// A physical quantity that must be positive, named with its unit.
+void require_above_zero(double value, const char* name, const char* what, const char* unit) {
+    if (!(value > 0.0))
+        stop_run(std::string("init: ") + name + " = " + real_text(value) + ": " + what + " must be above 0 " + unit);
+}
+
+// The constant of the UDS/CDS mixing scheme weights the central value against
+// the upwind one; outside 0..1 the face value leaves the interval of the two
+// node values (above 1 it leans downwind and the march diverges).
+void require_blend(double value, const char* name, const char* which) {
+    if (!(value >= 0.0 && value <= 1.0))
+        stop_run(std::string("init: ") + name + " = " + real_text(value) + ": the " + which +
+                 " constant of the UDS/CDS mixing scheme must lie between 0 (upwind) and 1 (central)");
+}
+
+// Values that no physical run can have. The flow solution takes the ratio
+// cp/(cp - Rg) of its specific heats, so 0 < Rg < cp; the isentropic
+// relations need gamma > 1; pr = 0 is the vacuum. coord, modvis and ccTw
+// select the geometry, the equations and the wall, and only 0 and 1 name one
+// (the radii are 1 unless coord = 1, while the viscous hoop terms take coord as
+// a factor; the wall temperature is set only for ccTw = 1).
+void check_physical_values(const Params& q) {
+    if (!(q.Rg > 0.0 && q.Rg < specific_heat_cp))
+        stop_run("init: Rg = " + real_text(q.Rg) + ": the gas constant must be above 0 and below cp = " +
+                 short_text(specific_heat_cp) + " J/(kg.K), the specific heat of the flow solution");
+    if (!(q.gamma > 1.0))
+        stop_run("init: gamma = " + real_text(q.gamma) + ": the ratio of specific heats must be above 1");
+    require_above_zero(q.po, "po", "the stagnation pressure in the chamber", "Pa");
+    require_above_zero(q.T0, "T0", "the stagnation temperature in the chamber", "K");
+    if (!(q.pr >= 0.0))
+        stop_run("init: pr = " + real_text(q.pr) +
+                 ": the atmospheric pressure at sea level must not be negative (0 is the vacuum)");
+    require_above_zero(q.go, "go", "the gravitational acceleration at sea level", "m/s2");
+    require_blend(q.beta1, "beta1", "initial");
+    require_blend(q.beta2, "beta2", "final");
+    if (q.coord != 0 && q.coord != 1)
+        stop_run("init: coord = " + int_text(q.coord) + " is not a coordinate system (0 planar, 1 axisymmetric)");
+    if (q.modvis != 0 && q.modvis != 1)
+        stop_run("init: modvis = " + int_text(q.modvis) + " is not a viscosity model (0 Euler, 1 Navier-Stokes)");
+    if (q.ccTw != 0 && q.ccTw != 1)
+        stop_run("init: ccTw = " + int_text(q.ccTw) +
+                 " is not a wall temperature condition (0 adiabatic, 1 prescribed)");
+    require_above_zero(q.dt1, "dt1", "the initial time step", "s");
+    require_above_zero(q.dt2, "dt2", "the final time step", "s");
+}
+
+// The iterative solvers make nitm inner iterations in each of imax passes; with
+// none an equation is never solved. The band options solve the pressure
+// correction (6, 7) and u, v and T (7) directly and read no count.
+void check_solver_counts(const Params& q) {
+    const std::string needs = "; solver = " + int_text(q.solver) + " needs at least 1";
+    const bool iterative_pl = q.solver <= 5;
+    const bool iterative_uvT = q.solver <= 6;
+    if (iterative_pl && q.imax < 1)
+        stop_run("init: imax = " + int_text(q.imax) + " passes of the pressure-correction solver per iteration" +
+                 needs);
+    if (iterative_uvT && q.nitm_u < 1)
+        stop_run("init: nitm_u = " + int_text(q.nitm_u) + " inner iterations of the solver for u, v and T" + needs);
+    if (iterative_pl && q.nitm_p < 1)
+        stop_run("init: nitm_p = " + int_text(q.nitm_p) +
+                 " inner iterations of the solver for the pressure correction" + needs);
+}
+
+// The flow solution's gas is cp with Rg, whose ratio of specific heats is
+// cp/(cp - Rg); the one-dimensional references take gamma. When the two differ
+// by more than 0.1 % the run compares two gases: it says so once, on the
+// screen and in the listing, and goes on.
+void warn_gas_pair(const Params& q) {
+    const double gcp = specific_heat_cp / (specific_heat_cp - q.Rg);
+    if (std::abs(q.gamma - gcp) <= 1.0e-3 * gcp) return;
+    const std::string first = "init: warning: gamma = " + real_text(q.gamma) +
+                              ", but the flow solution takes cp/(cp - Rg) = " + real_text(gcp) + " (cp = " +
+                              short_text(specific_heat_cp) + " J/(kg.K), Rg = " + real_text(q.Rg) + ")";
+    const std::string second =
+        "init: the one-dimensional references take gamma, so the ratios to them (discharge coefficient, Fd*) "
+        "compare two gases; the run goes on";
+    for (const int unit : {CONSOLE_OUT, lu}) {
+        write_script(unit, first);
+        write_script(unit, second);
+    }
 }
 
 // Sum and product of 32-bit integers with wrap-around, as the run's 32-bit
@@ -250,6 +345,8 @@ void init(Run& run) {
 
     write_parameters(run, lu);
     check_run_options(run.prm);
+    check_physical_values(run.prm);
+    check_solver_counts(run.prm);
 
     check_memory(run.prm);
     allocate_arrays(run);
@@ -257,6 +354,8 @@ void init(Run& run) {
     run.st.tcpuo = 0.0;
     run.st.it_start = 1;
     zero_arrays(run);
+    // After the arrays, so that a grid refused for its memory ends on its one line.
+    warn_gas_pair(run.prm);
 }
 
 }  // namespace kalnoz

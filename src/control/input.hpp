@@ -21,7 +21,9 @@ void read_input(Run& run);
 // Header and parameter list of the listing file on an open unit.
 void write_parameters(const Run& run, int unit);
 
-// The whole start-up: parameters, listing file, arrays, time counters.
+// The whole start-up: parameters, listing file, arrays, time counters. A value
+// that no physical run can have ends the run right after the parameter list; a
+// gamma that disagrees with the flow solution's cp/(cp - Rg) is reported once.
 void init(Run& run);
 
 }  // namespace kalnoz

@@ -88,6 +88,17 @@ TEST(GetDateTime, GivesTheLocalCalendarWithoutLeadingZeros) {
     FAIL() << "clock kept changing";
 }
 
+// The default data with gamma = 1.4, the ratio that Rg = 287 and cp imply, so
+// that the listing holds only what every start-up writes.
+DataFile air() { return DataFile().set("gamma", "1.4"); }
+
+std::vector<std::string> air_parameter_records(const std::string& date, const std::string& time) {
+    auto r = expected_parameter_records(date, time);
+    for (auto& x : r)
+        if (x.find(" gamma  - ") != std::string::npos) x.replace(0, 14, " 1.4000000E+00");
+    return r;
+}
+
 class InitCase : public ::testing::Test {
   protected:
     TempDir dir;
@@ -110,10 +121,10 @@ TEST_F(InitCase, FreshRunRewritesAnExistingListing) {
     for (int k = 0; k < 200; ++k) old += "old record of an earlier run\r\n";
     write_bytes(listing(), old);
 
-    const kalnoz::Run run = run_init(DataFile());
+    const kalnoz::Run run = run_init(air());
 
     std::vector<std::string> expected = title_records;
-    for (const auto& r : expected_parameter_records(run.st.date, run.st.time)) expected.push_back(r);
+    for (const auto& r : air_parameter_records(run.st.date, run.st.time)) expected.push_back(r);
     EXPECT_EQ(read_bytes(listing()), join_crlf(expected));
 
     EXPECT_EQ(run.prm.nx, 62);
@@ -133,7 +144,7 @@ TEST_F(InitCase, ReloadKeepsTheOldListingAndAppendsTheBanner) {
     const std::string old = " LISTING FILE OF KALNOZ\r\n      100   1.0E+00\r\n";
     write_bytes(listing(), old);
 
-    const kalnoz::Run run = run_init(DataFile().set("reload", "1"));
+    const kalnoz::Run run = run_init(air().set("reload", "1"));
 
     const std::string bytes = read_bytes(listing());
     ASSERT_EQ(bytes.substr(0, old.size()), old);
@@ -141,7 +152,7 @@ TEST_F(InitCase, ReloadKeepsTheOldListingAndAppendsTheBanner) {
     std::vector<std::string> expected = {" ", "  " + std::string(78, '='), " ====== ", " ",
                                          "            RELOADED. CONTINUING THE CALCULATIONS...", " "};
     for (const auto& r : title_records) expected.push_back(r);
-    auto params = expected_parameter_records(run.st.date, run.st.time);
+    auto params = air_parameter_records(run.st.date, run.st.time);
     for (auto& r : params)
         if (r.find(" reload - ") != std::string::npos) r.replace(0, 14, "             1");
     for (const auto& r : params) expected.push_back(r);
@@ -149,7 +160,7 @@ TEST_F(InitCase, ReloadKeepsTheOldListingAndAppendsTheBanner) {
 }
 
 TEST_F(InitCase, ReloadWithoutAListingStartsANewOne) {
-    const kalnoz::Run run = run_init(DataFile().set("reload", "1"));
+    const kalnoz::Run run = run_init(air().set("reload", "1"));
     const auto got = file_records(listing());
     ASSERT_EQ(got.size(), 56u);
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3), title_records);
@@ -290,9 +301,9 @@ TEST(InitFailure, IdentifierWithSeparatorQuoteOrControlCharacterIsRefused) {
     }
 }
 
-// Options that make the run meaningless end it right after the parameter
-// list, which stays in the listing with the offending value.
-TEST(InitFailure, SolverOutsideTheOptionsOrZeroIntervalsEndTheRun) {
+// Options and values that make the run meaningless end it right after the
+// parameter list, which stays in the listing with the offending value.
+TEST(InitFailure, OptionsAndValuesWithoutMeaningEndTheRunAfterTheParameterList) {
     struct Case {
         const char* name;
         const char* value;
@@ -307,6 +318,12 @@ TEST(InitFailure, SolverOutsideTheOptionsOrZeroIntervalsEndTheRun) {
         {"wlf", "0", "             0 ....:  wlf", "init: wlf = 0: the interval of the progress lines must not be 0"},
         {"w_g", "0", "             0 ....:  w_g",
          "init: w_g = 0: the sampling step of the graphics data must not be 0"},
+        {"po", "-7", "-7.0000000E+00 ....:  po",
+         "init: po = -7.00000000000000: the stagnation pressure in the chamber must be above 0 Pa"},
+        {"ccTw", "2", "             2 ....:  ccTw",
+         "init: ccTw = 2 is not a wall temperature condition (0 adiabatic, 1 prescribed)"},
+        {"imax", "0", "             0 ....:  imax",
+         "init: imax = 0 passes of the pressure-correction solver per iteration; solver = 0 needs at least 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.value);
@@ -327,6 +344,50 @@ TEST(InitFailure, SolverOutsideTheOptionsOrZeroIntervalsEndTheRun) {
         for (const auto& r : got) found += r.rfind(c.line, 0) == 0;
         EXPECT_EQ(found, 1);
         EXPECT_EQ(got.back(), " ");
+    }
+}
+
+// Values at the edges of what a nozzle run can have start the run without a
+// word: the vacuum, the pure upwind and central schemes, gases close to the
+// limits of Rg, the counts that the band solvers do not read, and the switches
+// whose other values keep a meaning (coord planar, modtur laminar).
+TEST(Init, ValuesAtTheLimitsStartTheRunQuietly) {
+    using Records = std::vector<std::pair<const char*, const char*>>;
+    const Records cases[] = {
+        {{"pr", "0"}},
+        {{"beta1", "0"}, {"beta2", "1"}},
+        {{"beta1", "1"}, {"beta2", "0"}},
+        {{"Rg", "1e-3"}, {"gamma", "1.000001"}},
+        {{"Rg", "1004.4"}, {"gamma", "10045"}},
+        {{"Rg", "287.15"}},  // cp/(cp - Rg) 0.02 % above gamma = 1.4
+        {{"modvis", "1"}, {"ccTw", "1"}},
+        {{"dt1", "1e-12"}, {"dt2", "1e-12"}},
+        {{"solver", "6"}, {"imax", "0"}, {"nitm_p", "0"}},
+        {{"solver", "7"}, {"imax", "-3"}, {"nitm_u", "0"}, {"nitm_p", "0"}},
+        {{"coord", "0"}, {"modtur", "2"}},
+    };
+    for (const auto& records : cases) {
+        DataFile data = air();
+        std::string what;
+        for (const auto& [name, value] : records) {
+            data.set(name, value);
+            what += std::string(name) + " = " + value + " ";
+        }
+        SCOPED_TRACE(what);
+        TempDir dir;
+        make_case(dir.path, data);
+        EXPECT_EXIT(
+            {
+                screen_to(dir.path / "screen.txt");
+                InDir in(dir.path);
+                kalnoz::Run run;
+                init(run);
+                close_unit(lu);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "^$");
+        EXPECT_EQ(read_bytes(dir.path / "screen.txt"), "");
+        EXPECT_EQ(file_records(dir.path / "kalnoz-output" / listing_name).size(), 56u);
     }
 }
 
