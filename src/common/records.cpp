@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -1203,7 +1204,7 @@ bool read_line(int unit, std::string& line) {
 // Processes and files
 
 int run_command(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty()) return -1;
+    if (argv.empty() || argv[0].empty()) return command_not_started;
     // what the child may show or read must be out first
     std::fflush(stdout);
     for (auto& [n, u] : units)
@@ -1213,15 +1214,29 @@ int run_command(const std::vector<std::string>& argv) {
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid;
-    if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+    // A program that is not found or cannot be executed fails the spawn
+    // itself, so it is never mistaken for one that ran and failed.
+    // The run ignores SIGXFSZ to report its own writes past the file-size
+    // limit; the child gets the signal's default action back.
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    ::sigemptyset(&defaults);
+    ::sigaddset(&defaults, SIGXFSZ);
+    ::posix_spawnattr_setsigdefault(&attr, &defaults);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    const int spawned = ::posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
+    if (spawned != 0) return command_not_started;
     int status = 0;
     for (;;) {
         const pid_t r = ::waitpid(pid, &status, 0);
         if (r == pid) break;
         if (r < 0 && errno == EINTR) continue;
-        return -1;
+        return command_lost;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : command_lost;
 }
 
 int rename_file(const std::string& old_name, const std::string& new_name) {

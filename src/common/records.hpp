@@ -115,7 +115,12 @@ bool read_line(int unit, std::string& line);
 
 // Runs a program directly (no command interpreter): argv[0] is looked up on
 // PATH, the child shares the console and is waited for without a time limit.
-// Returns its exit code, or -1 when it could not be started or waited for.
+// Returns its exit code (0..255), 128 + n for a child ended by signal n, as a
+// shell reports it, command_not_started when no program could be started
+// (none of that name, not executable, no argv[0]) and command_lost when the
+// child was started but its end could not be waited for.
+inline constexpr int command_not_started = -1;
+inline constexpr int command_lost = -2;
 int run_command(const std::vector<std::string>& argv);
 
 // Renames `old_name` to `new_name` (trailing blanks removed), replacing an

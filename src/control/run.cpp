@@ -32,6 +32,7 @@
 #include "physics/properties.hpp"
 #include "physics/mass_residual.hpp"
 #include "results/post_processing.hpp"
+#include "results/performance.hpp"
 #include "solvers/band.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/msi5.hpp"
@@ -74,6 +75,7 @@ void start_up(Run& r) {
     const int nx = P.nx, ny = P.ny;
     read_contour(P.coord, nx, ny, S.ig, S.Sg, S.rcg);
     set_grid(P.kg, nx, ny, P.a1, A.X, A.Y);
+    check_taps(nx, ny, A.X);
     get_centroids(1, nx, ny, A.X, A.Y, A.xp, A.yp);
     get_metrics(nx, ny, A.X, A.Y, A.xp, A.yp, A.xe, A.ye, A.xen, A.yen, A.xk, A.yk, A.xke, A.yke, A.Jp, A.Je,
                 A.Jn, A.alphae, A.gamman, A.betae, A.betan);

@@ -11,6 +11,8 @@ namespace kalnoz {
 
 namespace {
 
+OutputsState state;
+
 void script_line(int unit, ScriptRecords form, const std::string& text) {
     if (form == ScriptRecords::script) {
         write_script(unit, text);
@@ -28,11 +30,19 @@ bool sampled(int k, int n, int w_g) {
     return k % w_g == 0;
 }
 
+OutputsState& outputs_state() { return state; }
+
+void reset_outputs_state() { state = OutputsState{}; }
+
 void run_gnuplot(const std::string& script) {
     static const char* local = "./gnuplot/gnuplot";
     std::error_code ec;
     const bool here = std::filesystem::is_regular_file(local, ec) && ::access(local, X_OK) == 0;
-    run_command({here ? std::string(local) : std::string("gnuplot"), trim(script)});
+    const int status = run_command({here ? std::string(local) : std::string("gnuplot"), trim(script)});
+    if (status == command_not_started && !state.gnuplot_missing_told) {
+        state.gnuplot_missing_told = true;
+        write_script(CONSOLE_OUT, here ? local_gnuplot_not_started : gnuplot_not_found);
+    }
 }
 
 void open_png_script(int unit, const std::string& script, ScriptRecords form) {

@@ -36,8 +36,28 @@ struct PlotHead {
 // the points between them when k is a multiple of w_g.
 bool sampled(int k, int n, int w_g);
 
+// What the outside-program runs keep within a run: whether the screen has been
+// told that gnuplot could not be started (it is told once).
+struct OutputsState {
+    bool gnuplot_missing_told = false;
+};
+
+OutputsState& outputs_state();
+// Back to the values at program start (for tests).
+void reset_outputs_state();
+
+// The screen's one notice of a run whose gnuplot could not be started, by the
+// program that was tried.
+inline constexpr const char* gnuplot_not_found =
+    "gnuplot was not found (neither ./gnuplot/gnuplot nor gnuplot on the PATH): no image is drawn; the plot "
+    "scripts are in kalnoz-output/";
+inline constexpr const char* local_gnuplot_not_started =
+    "./gnuplot/gnuplot could not be started: no image is drawn; the plot scripts are in kalnoz-output/";
+
 // Runs gnuplot on a script and waits for it; its exit status is not looked at.
-// The program is ./gnuplot/gnuplot when that executable exists, else gnuplot.
+// The program is ./gnuplot/gnuplot when that executable exists, else gnuplot
+// from the PATH. When it cannot be started the run goes on without images,
+// and the first such run says so on the screen.
 void run_gnuplot(const std::string& script);
 
 // Opens a gnuplot script on `unit` (rewritten from its start) and writes its

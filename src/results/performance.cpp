@@ -84,7 +84,19 @@ constexpr const char* extrapolation_ratios =
 constexpr const char* extrapolation_tap = "(I2,1P,E25.15,' = pressao no ponto experimental ',I2,' (Pa)')";
 
 constexpr const char* taps_file = "./kalnoz-input/pontos_experimentais.txt";
-constexpr int max_taps = 20;
+
+// Whether the wall interval from node x = xa to node x = xb holds the tap at
+// x, both ends included.
+bool holds_tap(double xa, double xb, double x) { return xa <= x && x <= xb; }
+
+// The x of wall node i (fictitious row ny) where the post-processing puts it
+// before the interpolation: the wall's ends at its first and last corner
+// points, the midpoints of the wall faces between them.
+double wall_node_x(int nx, int ny, const Field& X, int i) {
+    if (i == 1) return X(npij(nx, 1, ny - 1));
+    if (i == nx) return X(npij(nx, nx - 1, ny - 1));
+    return (X(npij(nx, i, ny - 1)) + X(npij(nx, i - 1, ny - 1))) * 0.5;
+}
 
 // The performance of one solution from its mass flow rate and its dynamic and
 // pressure thrusts, in the order of its listing block: total thrusts at sea
@@ -172,32 +184,12 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
     const double h = (X(npij(nx, nx - 1, 1)) - X(npij(nx, 1, 1))) / (nx - 2);
     write_fmt(lx, extrapolation_ratios, h, std::span<const double>(ratio));
 
-    // The taps: their number, a heading, then (index, x) records in any order
-    // up to the one whose index is the number.
-    std::array<double, max_taps + 1> xexp{};  // slot k for tap k, 1..20
-    std::array<double, max_taps + 1> pexp{};
-    const int lt = 7;
-    open_unit(lt, taps_file);
-    refuse_non_finite(lt);  // a tap's position must be a finite number
+    // The taps, read again as at start-up, and their wall pressure.
     int n = 0;
-    read_free(lt, n);
-    if (n < 1 || n > max_taps) {
-        stop_run(std::string("write_performance: ") + taps_file + " announces " + int_text(n) +
-                 " experimental points; their number must lie in 1..20");
-    }
-    read_free(lt);
-    for (;;) {
-        int k = 0;
-        double x = 0.0;
-        read_free(lt, k, x);
-        if (k < 1 || k > max_taps) {
-            stop_run(std::string("write_performance: ") + taps_file + " holds the experimental point index " +
-                     int_text(k) + "; an index must lie in 1..20");
-        }
-        xexp[k] = x;
-        if (k == n) break;
-    }
-    close_unit(lt);
+    TapTable xexp{};
+    TapFlags given{};
+    read_taps(n, xexp, given);
+    TapTable pexp{};
 
     // Wall pressure interpolated linearly along the wall nodes; a later
     // matching interval overwrites an earlier one, and a tap off the wall
@@ -206,13 +198,66 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
         for (int i = 1; i <= nx - 1; ++i) {
             const int na = npij(nx, i, ny);
             const int nb = npij(nx, i + 1, ny);
-            if (xp(na) <= xexp[k] && xexp[k] <= xp(nb)) {
+            if (holds_tap(xp(na), xp(nb), xexp[k])) {
                 pexp[k] = p(na) + (p(nb) - p(na)) / (xp(nb) - xp(na)) * (xexp[k] - xp(na));
             }
         }
     }
     for (int k = 1; k <= n; ++k) write_fmt(lx, extrapolation_tap, k + 13, pexp[k], k);
     close_unit(lx);
+}
+
+void read_taps(int& n, TapTable& xexp, TapFlags& given) {
+    xexp.fill(0.0);
+    given.fill(false);
+    const int lt = 7;
+    open_unit(lt, taps_file);
+    refuse_non_finite(lt);  // a tap's position must be a finite number
+    n = 0;
+    read_free(lt, n);
+    if (n < 1 || n > max_taps) {
+        stop_run(std::string("read_taps: ") + taps_file + " announces " + int_text(n) +
+                 " experimental points; their number must lie in 1..20");
+    }
+    read_free(lt);
+    for (;;) {
+        int k = 0;
+        double x = 0.0;
+        read_free(lt, k, x);
+        if (k < 1 || k > max_taps) {
+            stop_run(std::string("read_taps: ") + taps_file + " holds the experimental point index " +
+                     int_text(k) + "; an index must lie in 1..20");
+        }
+        xexp[k] = x;
+        given[k] = true;
+        if (k == n) break;
+    }
+    close_unit(lt);
+}
+
+void check_taps(int nx, int ny, const Field& X) {
+    int n = 0;
+    TapTable xexp{};
+    TapFlags given{};
+    read_taps(n, xexp, given);
+    // The same intervals as the interpolation scans, so that a tap passes here
+    // exactly when it gets a wall pressure there.
+    for (int k = 1; k <= n; ++k) {
+        bool placed = false;
+        for (int i = 1; i <= nx - 1; ++i) {
+            if (holds_tap(wall_node_x(nx, ny, X, i), wall_node_x(nx, ny, X, i + 1), xexp[k])) placed = true;
+        }
+        if (placed) continue;
+        const std::string wall = "off the nozzle wall, which runs from x = " +
+                                 trim(adjustl(free_double(wall_node_x(nx, ny, X, 1)))) + " m at the inlet to " +
+                                 trim(adjustl(free_double(wall_node_x(nx, ny, X, nx)))) + " m at the exit";
+        if (given[k]) {
+            stop_run(std::string("check_taps: ") + taps_file + " puts experimental point " + int_text(k) +
+                     " at x = " + trim(adjustl(free_double(xexp[k]))) + " m, " + wall);
+        }
+        stop_run(std::string("check_taps: ") + taps_file + " ends its list at the record of point " + int_text(n) +
+                 " before a record of experimental point " + int_text(k) + ", which stays at x = 0 m, " + wall);
+    }
 }
 
 }  // namespace kalnoz

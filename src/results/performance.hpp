@@ -2,11 +2,32 @@
 // quasi-one-dimensional isentropic solution, and the extrapolation-tool file.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "common/arrays.hpp"
 
 namespace kalnoz {
+
+// The experimental pressure taps on the nozzle wall: at most 20, the x
+// position of tap k (m) in slot k of a table (slot 0 unused).
+inline constexpr int max_taps = 20;
+using TapTable = std::array<double, max_taps + 1>;
+using TapFlags = std::array<bool, max_taps + 1>;
+
+// Reads the taps file ./kalnoz-input/pontos_experimentais.txt on unit 7: the
+// number of taps n, a heading record, then (index, x) records in any order up
+// to the one whose index is n. xexp gets each position read in its slot and
+// 0.0 in the others, `given` marks the slots read. Stops the run on a number
+// or an index outside 1..20; a position that is not a finite number ends it
+// with the conversion failure.
+void read_taps(int& n, TapTable& xexp, TapFlags& given);
+
+// The start-up check of the taps file, read as the performance summary will
+// read it after the run: a tap that the wall-pressure interpolation cannot
+// place, one off the wall from the inlet to the exit (corner points X of the
+// wall row), stops the run before its first iteration.
+void check_taps(int nx, int ny, const Field& X);
 
 // Writes the four performance blocks of the listing and the extrapolation-tool
 // file with the wall pressure at the experimental taps. A planar nozzle

@@ -217,7 +217,15 @@ TEST_F(RecordsTest, RunCommandWaitsForTheChildAndReturnsItsExitCode) {
     EXPECT_EQ(run_command({"./no-such-program"}), -1);
     EXPECT_EQ(run_command({"no-such-program-on-path"}), -1);
     EXPECT_EQ(run_command({}), -1);
-    EXPECT_EQ(run_command({"/bin/sh", "-c", "kill -9 $$"}), -1);
+    EXPECT_EQ(run_command({"/bin/sh", "-c", "kill -9 $$"}), 128 + 9);  // as a shell reports it
+}
+
+// The program ignores SIGXFSZ for its own writes; a child it starts gets the
+// default action back, so its writes past the file-size limit end it as usual.
+TEST_F(RecordsTest, RunCommandGivesTheChildTheDefaultFileSizeSignal) {
+    const auto before = std::signal(SIGXFSZ, SIG_IGN);
+    EXPECT_EQ(run_command({"/bin/sh", "-c", "kill -s XFSZ $$; exit 7"}), 128 + SIGXFSZ);
+    std::signal(SIGXFSZ, before);
 }
 
 TEST_F(RecordsTest, RunCommandPassesArgumentsAsWordsWithoutAShell) {

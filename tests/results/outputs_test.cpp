@@ -1,6 +1,12 @@
 #include "results/outputs.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "fixture.hpp"
 
@@ -68,11 +74,70 @@ TEST_F(OutsidePrograms, GnuplotUnderTheWorkingFolderIsPreferredAndGetsTheScriptA
     EXPECT_EQ(gnuplot_runs(), std::vector<std::string>{"./kalnoz-output/kalnoz-run 1-grid.gnu"});
 }
 
-TEST_F(OutsidePrograms, MissingGnuplotLeavesTheRunGoingOn) {
-    testing::fs::remove_all("gnuplot");
-    ::setenv("PATH", (dir_.path / "bin").string().c_str(), 1);  // no gnuplot anywhere
-    run_gnuplot("./kalnoz-output/kalnoz-run1-grid.gnu");
-    SUCCEED();
+// The screen between construction and stop(), kept in a file.
+class StdoutCapture {
+  public:
+    explicit StdoutCapture(std::string path) : path_(std::move(path)) {
+        std::fflush(stdout);
+        saved_ = ::dup(1);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::close(fd);
+    }
+    std::string stop() {
+        if (saved_ >= 0) {
+            std::fflush(stdout);
+            ::dup2(saved_, 1);
+            ::close(saved_);
+            saved_ = -1;
+        }
+        return read_file(path_);
+    }
+    ~StdoutCapture() { stop(); }
+
+  private:
+    std::string path_;
+    int saved_ = -1;
+};
+
+// A gnuplot that cannot be started is told once on the screen, by the program
+// tried, and the run goes on; one that runs, even to a failure, is not.
+TEST_F(OutsidePrograms, GnuplotThatCannotBeStartedIsToldOnceOnTheScreen) {
+    struct Case {
+        const char* what;
+        const char* local;    // ./gnuplot/gnuplot, executable; none when null
+        const char* on_path;  // body of a gnuplot script on the PATH; none when null
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"no gnuplot anywhere", nullptr, nullptr, testing::records({std::string(" ") + gnuplot_not_found})},
+        {"./gnuplot/gnuplot with a missing interpreter", "#!/no/such/interpreter\n", nullptr,
+         testing::records({std::string(" ") + local_gnuplot_not_started})},
+        {"./gnuplot/gnuplot that fails", "#!/bin/sh\nexit 1\n", nullptr, ""},
+        {"gnuplot on the PATH only", nullptr, "printf '%s\\n' \"$@\" >> path-gnuplot.log", ""},
+    };
+    const std::string bin = (dir_.path / "bin").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_outputs_state();
+        testing::fs::remove_all("gnuplot");
+        testing::fs::remove("bin/gnuplot");
+        if (c.local != nullptr) {
+            testing::fs::create_directory("gnuplot");
+            testing::write_file("gnuplot/gnuplot", c.local);
+            testing::fs::permissions("gnuplot/gnuplot", testing::fs::perms::owner_all);
+        }
+        if (c.on_path != nullptr) make_program("bin/gnuplot", c.on_path);
+        ::setenv("PATH", bin.c_str(), 1);  // no other gnuplot, whatever the machine has
+        StdoutCapture screen("screen.txt");
+        run_gnuplot("./kalnoz-output/kalnoz-run1-grid.gnu");
+        run_gnuplot("./kalnoz-output/kalnoz-run1-boundary.gnu");
+        EXPECT_EQ(screen.stop(), c.screen);
+        ::setenv("PATH", old_path_.c_str(), 1);
+    }
+    EXPECT_EQ(read_file("path-gnuplot.log"),
+              "./kalnoz-output/kalnoz-run1-grid.gnu\n./kalnoz-output/kalnoz-run1-boundary.gnu\n");
+    reset_outputs_state();
 }
 
 }  // namespace

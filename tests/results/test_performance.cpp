@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "fixture.hpp"
+#include "results/fictitious_nodes.hpp"
 
 namespace kalnoz {
 namespace {
@@ -274,6 +275,82 @@ TEST_F(Performance, WallPressureAtTheTaps) {
                     }));
 }
 
+// The start-up check and the interpolation after the run see the same wall:
+// an uneven wall from x = x0 to x0 + 0.7 (corner points at x0 + 0, 0.1, 0.3,
+// 0.35, 0.7) whose fictitious row set_boundary_nodes fills as the
+// post-processing does. The check refuses a tap exactly when the
+// interpolation leaves its pressure at 0; the wall's two ends are taps like
+// any other.
+TEST_F(Performance, StartUpCheckRefusesExactlyTheTapsTheInterpolationCannotPlace) {
+    struct Case {
+        double x0, x;
+        bool placed;
+        const char* file;  // the taps file, %s standing for the tap's x
+        const char* message;
+    };
+    const double lo = 0.5, hi = 1.2;  // the wall of x0 = 0.5
+    const char* one_tap = "1\r\nk x\r\n1 %s\r\n";
+    const Case cases[] = {
+        {0.5, lo, true, one_tap, ""},
+        {0.5, hi, true, one_tap, ""},
+        {0.5, 0.5 + 0.325, true, one_tap, ""},  // between two face midpoints
+        {0.5, std::nextafter(lo, -1.0), false, one_tap, nullptr},
+        {0.5, std::nextafter(hi, 2.0), false, one_tap, nullptr},
+        {0.5, -0.25, false, one_tap,
+         " check_taps: ./kalnoz-input/pontos_experimentais.txt puts experimental point 1 at x = -0.250000000000000 m, "
+         "off the nozzle wall, which runs from x = 0.500000000000000 m at the inlet to 1.20000000000000 m at the exit"},
+        // The list ends at point 2's record, so point 1 keeps x = 0: on the
+        // wall from x = 0, off the wall from x = 0.5.
+        {0.0, 0.6, true, "2\r\nk x\r\n2 %s\r\n1 0.3\r\n", ""},
+        {0.5, 0.6, false, "2\r\nk x\r\n2 %s\r\n1 0.3\r\n",
+         " check_taps: ./kalnoz-input/pontos_experimentais.txt ends its list at the record of point 2 before a record "
+         "of experimental point 1, which stays at x = 0 m, off the nozzle wall, which runs from x = 0.500000000000000 "
+         "m at the inlet to 1.20000000000000 m at the exit"},
+    };
+    const double corner[] = {0.0, 0.1, 0.3, 0.35, 0.7};
+    for (const Case& c : cases) {
+        char x_text[40], file[120];
+        std::snprintf(x_text, sizeof x_text, "%.17g", c.x);
+        std::snprintf(file, sizeof file, c.file, x_text);
+        SCOPED_TRACE(file);
+        Inputs in = rectangle();
+        const int nx = in.nx, ny = in.ny, nxy = nx * ny;
+        Field yp(nxy, 0.0), u(nxy, 0.0), v(nxy, 0.0), T(nxy, 300.0);
+        in.f["xp"] = Field(nxy, 0.0);
+        in.f["p"] = Field(nxy, 1.0e5);
+        for (int j = 1; j <= ny - 1; ++j)
+            for (int i = 1; i <= nx - 1; ++i) in.f["X"](npij(nx, i, j)) = c.x0 + corner[i - 1];
+        set_boundary_nodes(nx, ny, in.f["X"], in.f["Y"], in.f["xp"], yp, u, v, in.f["p"], T);
+        write_file(taps_path, file);
+
+        run(in);
+        const auto tool = split_records(read_file("./kalnoz-output/kalnoz-run1.Quelvarin_3p0"));
+        ASSERT_GE(tool.size(), 15u);
+        EXPECT_EQ(value_of(tool[14], 2) != 0.0, c.placed) << tool[14];
+
+        // A check that returns leaves the child with status 0.
+        EXPECT_EXIT(
+            {
+                std::freopen("stop.out", "w", stdout);
+                check_taps(nx, ny, in.f["X"]);
+                std::fflush(stdout);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.placed ? 0 : 1), "");
+        const std::string out = read_file("stop.out");
+        if (c.placed) {
+            EXPECT_EQ(out, "");
+        } else if (c.message != nullptr) {
+            EXPECT_EQ(out, records({c.message}));
+        } else {
+            EXPECT_EQ(out.rfind(" check_taps: ./kalnoz-input/pontos_experimentais.txt puts experimental point 1 at "
+                                "x = ", 0),
+                      0u)
+                << out;
+        }
+    }
+}
+
 TEST_F(Performance, TwentyTapsAreNumberedFourteenToThirtyThree) {
     Inputs in = rectangle();
     std::string taps = "20\r\nk x\r\n";
@@ -295,16 +372,16 @@ TEST_F(Performance, TapsOutsideOneToTwentyStopTheRun) {
     };
     const Case cases[] = {
         {"21\r\nk x\r\n1 0.5\r\n",
-         " write_performance: ./kalnoz-input/pontos_experimentais.txt announces 21 experimental points; their number "
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 21 experimental points; their number "
          "must lie in 1..20"},
         {"0\r\nk x\r\n",
-         " write_performance: ./kalnoz-input/pontos_experimentais.txt announces 0 experimental points; their number "
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 0 experimental points; their number "
          "must lie in 1..20"},
         {"2\r\nk x\r\n1 0.5\r\n21 0.75\r\n2 0.5\r\n",
-         " write_performance: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index 21; an index "
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index 21; an index "
          "must lie in 1..20"},
         {"2\r\nk x\r\n-1 0.5\r\n",
-         " write_performance: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index -1; an index "
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index -1; an index "
          "must lie in 1..20"},
     };
     const Inputs in = rectangle();
