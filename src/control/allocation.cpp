@@ -11,21 +11,133 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
+#include "results/post_processing.hpp"
 
 namespace kalnoz {
 
 namespace {
 
-int extent(int n) { return n > 0 ? n : 0; }
+// One extent of an array: a grid size (fictitious volumes included), the band
+// rows of the band solvers, or a fixed number of coefficient columns.
+enum class Ext { one, nx, ny, nxy, ld5, ld9, k3, k4, k5, k9 };
 
-void make(Field& f, int n) { f = Field(extent(n)); }
-void make(Matrix& a, int m, int n) { a = Matrix(extent(m), extent(n)); }
+// One array of the run and its extents (rows, columns); exactly one of the
+// three members is set, and a one-dimensional array has columns = one.
+struct Entry {
+    Field Arrays::*f = nullptr;
+    Matrix Arrays::*a = nullptr;
+    IntArray Arrays::*ip = nullptr;
+    Ext m = Ext::one, n = Ext::one;
+};
 
-long long ext64(int n) { return n > 0 ? n : 0; }
+constexpr Entry fld(Field Arrays::*f, Ext n) { return {f, nullptr, nullptr, n, Ext::one}; }
+constexpr Entry mat(Matrix Arrays::*a, Ext m, Ext n) { return {nullptr, a, nullptr, m, n}; }
+constexpr Entry ints(IntArray Arrays::*ip, Ext n) { return {nullptr, nullptr, ip, n, Ext::one}; }
+
+using A = Arrays;
+constexpr Ext NX = Ext::nx, NY = Ext::ny, NXY = Ext::nxy;
+
+// Arrays of every run, in the order of allocation: rows along the inlet and
+// exit, columns along the wall and the one-dimensional solution, the 76 field,
+// face and corner arrays, and the coefficient matrices of the four systems.
+constexpr Entry run_list[] = {
+    fld(&A::T_in, NY), fld(&A::p_in, NY), fld(&A::u_in, NY), fld(&A::v_in, NY), fld(&A::M_in, NY),
+    fld(&A::Vce, NY), fld(&A::p_eta_exit, NY), fld(&A::u_eta_exit, NY), fld(&A::v_eta_exit, NY),
+
+    fld(&A::Tw, NX), fld(&A::M1d, NX), fld(&A::p1d, NX), fld(&A::T1d, NX), fld(&A::u1d, NX),
+    fld(&A::p_ksi_wall, NX),
+
+    fld(&A::X, NXY), fld(&A::Y, NXY), fld(&A::xp, NXY), fld(&A::yp, NXY), fld(&A::xe, NXY),
+    fld(&A::ye, NXY), fld(&A::xen, NXY), fld(&A::yen, NXY), fld(&A::xk, NXY), fld(&A::yk, NXY),
+    fld(&A::xke, NXY), fld(&A::yke, NXY), fld(&A::Jp, NXY), fld(&A::Je, NXY), fld(&A::Jn, NXY),
+    fld(&A::alphae, NXY), fld(&A::gamman, NXY), fld(&A::betae, NXY), fld(&A::betan, NXY),
+    fld(&A::rcorner, NXY), fld(&A::re, NXY), fld(&A::rn, NXY), fld(&A::rp, NXY),
+
+    fld(&A::p, NXY), fld(&A::T, NXY), fld(&A::ro, NXY), fld(&A::roe, NXY), fld(&A::ron, NXY),
+    fld(&A::Uce, NXY), fld(&A::Vcn, NXY), fld(&A::roa, NXY), fld(&A::vle, NXY), fld(&A::vln, NXY),
+    fld(&A::u, NXY), fld(&A::v, NXY), fld(&A::ua, NXY), fld(&A::va, NXY), fld(&A::dcu, NXY),
+    fld(&A::vsu, NXY), fld(&A::vlp, NXY), fld(&A::dcv, NXY), fld(&A::vsv, NXY), fld(&A::cp, NXY),
+    fld(&A::ke, NXY), fld(&A::kn, NXY), fld(&A::Ta, NXY), fld(&A::pl, NXY), fld(&A::bv, NXY),
+    fld(&A::bp, NXY), fld(&A::due, NXY), fld(&A::dve, NXY), fld(&A::dun, NXY), fld(&A::dvn, NXY),
+    fld(&A::de, NXY), fld(&A::dn, NXY), fld(&A::ue, NXY), fld(&A::ve, NXY), fld(&A::un, NXY),
+    fld(&A::vn, NXY), fld(&A::uea, NXY), fld(&A::vea, NXY), fld(&A::una, NXY), fld(&A::vna, NXY),
+    fld(&A::gcp, NXY), fld(&A::kp, NXY), fld(&A::pa, NXY), fld(&A::bu, NXY), fld(&A::Ucea, NXY),
+    fld(&A::Vcna, NXY), fld(&A::vtp, NXY), fld(&A::rom, NXY), fld(&A::ronm, NXY), fld(&A::um, NXY),
+    fld(&A::vm, NXY), fld(&A::rona, NXY), fld(&A::g, NXY),
+
+    mat(&A::au, NXY, Ext::k9), mat(&A::av, NXY, Ext::k9), mat(&A::aT, NXY, Ext::k9), mat(&A::apl, NXY, Ext::k5),
+};
+
+// Work arrays of the linear solvers, by option; the two MSI factorisations
+// share the reciprocal diagonal and the three vectors. Options 1 and 2 (and
+// any value outside 0..7) need none.
+constexpr Entry msi_list[] = {
+    mat(&A::msi9_l, NXY, Ext::k5), mat(&A::msi9_u, NXY, Ext::k4), fld(&A::msi_res, NXY), fld(&A::msi_y, NXY),
+    fld(&A::msi_delta, NXY),       mat(&A::msi5_l, NXY, Ext::k4), mat(&A::msi5_u, NXY, Ext::k3),
+    fld(&A::msi_dinv, NXY),
+};
+constexpr Entry msi5_list[] = {
+    mat(&A::msi5_l, NXY, Ext::k4), mat(&A::msi5_u, NXY, Ext::k3), fld(&A::msi_dinv, NXY),
+    fld(&A::msi_res, NXY),         fld(&A::msi_y, NXY),           fld(&A::msi_delta, NXY),
+};
+constexpr Entry band5_list[] = {mat(&A::ab5, Ext::ld5, NXY), ints(&A::ipiv, NXY)};
+constexpr Entry band9_list[] = {mat(&A::ab5, Ext::ld5, NXY), mat(&A::ab9, Ext::ld9, NXY), ints(&A::ipiv, NXY)};
+
+std::span<const Entry> solver_list(int solver) {
+    switch (solver) {
+        case 0: return msi_list;
+        case 3:
+        case 4:
+        case 5: return msi5_list;
+        case 6: return band5_list;
+        case 7: return band9_list;
+        default: return {};
+    }
+}
+
+// Calls fn on every array that allocate_arrays creates for the solver option.
+template <class Fn>
+void each_entry(int solver, Fn&& fn) {
+    for (const Entry& e : run_list) fn(e);
+    for (const Entry& e : solver_list(solver)) fn(e);
+}
+
+// The extent in 64 bits, 0 for a non-positive size; the band rows 3nx+1 and
+// 3nx+4 hold the nx sub- and super-diagonals of the two band systems and the
+// fill-in of their factorisations.
+long long extent(Ext e, const Params& q) {
+    long long n = 0;
+    switch (e) {
+        case Ext::one: n = 1; break;
+        case Ext::nx: n = q.nx; break;
+        case Ext::ny: n = q.ny; break;
+        case Ext::nxy: n = q.nxy; break;
+        case Ext::ld5: n = 3LL * q.nx + 1; break;
+        case Ext::ld9: n = 3LL * q.nx + 4; break;
+        case Ext::k3: n = 3; break;
+        case Ext::k4: n = 4; break;
+        case Ext::k5: n = 5; break;
+        case Ext::k9: n = 9; break;
+    }
+    return n > 0 ? n : 0;
+}
+
+long long element_bytes(const Entry& e) {
+    return e.ip != nullptr ? static_cast<long long>(sizeof(std::int32_t)) : static_cast<long long>(sizeof(double));
+}
+
+// The Baldwin-Lomax model's arrays, which bl_setup creates when modtur = 1
+// and keeps to the end: four centre metrics and the vorticity over the
+// volumes, and three profiles along a grid column of ny - 2 real volumes.
+long long turbulence_bytes(const Params& q) {
+    const long long nxy = std::max(q.nxy, 0), n = std::max(q.ny - 2LL, 0LL);
+    return static_cast<long long>(sizeof(double)) * (5 * nxy + 3 * n);
+}
 
 // The "Key:  value kB" entry of /proc/meminfo in bytes, or -1.
 long long meminfo_bytes(const char* key) {
@@ -47,37 +159,20 @@ long long meminfo_bytes(const char* key) {
 }  // namespace
 
 long long array_bytes(const Params& q) {
-    const long long nx = ext64(q.nx), ny = ext64(q.ny), nxy = ext64(q.nxy);
-    long long doubles = 0, ints = 0;
-    bool over = false;
-    auto add = [&over](long long& sum, long long count, long long extent) {
-        long long t = 0;
-        over = over || __builtin_mul_overflow(count, extent, &t) || __builtin_add_overflow(sum, t, &sum);
-    };
-    // rows, columns, the 76 field, face and corner arrays, au, av, aT, apl
-    add(doubles, 9, ny);
-    add(doubles, 6, nx);
-    add(doubles, 76 + 3 * 9 + 5, nxy);
-    const long long ld5 = std::max(3LL * q.nx + 1, 0LL), ld9 = std::max(3LL * q.nx + 4, 0LL);
-    switch (q.solver) {
-        case 0: add(doubles, 5 + 4 + 3 + 4 + 3 + 1, nxy); break;
-        case 3:
-        case 4:
-        case 5: add(doubles, 4 + 3 + 1 + 3, nxy); break;
-        case 6:
-            add(doubles, ld5, nxy);
-            add(ints, 1, nxy);
-            break;
-        case 7:
-            add(doubles, ld5, nxy);
-            add(doubles, ld9, nxy);
-            add(ints, 1, nxy);
-            break;
-        default: break;
-    }
     long long bytes = 0;
-    add(bytes, static_cast<long long>(sizeof(double)), doubles);
-    add(bytes, static_cast<long long>(sizeof(std::int32_t)), ints);
+    bool over = false;
+    auto add = [&](long long b) { over = over || b < 0 || __builtin_add_overflow(bytes, b, &bytes); };
+    each_entry(q.solver, [&](const Entry& e) {
+        long long b = 0;
+        over = over || __builtin_mul_overflow(extent(e.m, q), extent(e.n, q), &b) ||
+               __builtin_mul_overflow(b, element_bytes(e), &b);
+        add(b);
+    });
+    if (q.modtur == 1) add(turbulence_bytes(q));
+    // The post-processing's work arrays join the run's arrays after the loop.
+    // The linear solvers' own work space (at most two nxy vectors, released
+    // within each call) never meets them and is smaller, so adds nothing.
+    add(post_work_bytes(q.nx, q.ny));
     return over ? -1 : bytes;
 }
 
@@ -103,87 +198,37 @@ long long available_bytes() {
 }
 
 void check_memory(const Params& q) {
-    // A volume count beyond the 32-bit index is the allocation's own failure (179).
+    // A volume count beyond the 32-bit index is the allocation's own failure
+    // (179). The message names the real volumes, as the data file gives them.
     if (static_cast<long long>(q.nx) * q.ny != q.nxy) return;
     const long long need = array_bytes(q);
     if (need < 0) alloc_failure(179);
     const long long have = available_bytes();
     if (need > have)
-        stop_run("allocate_arrays: nx = " + int_text(q.nx) + ", ny = " + int_text(q.ny) + " and solver = " +
+        stop_run("allocate_arrays: nx = " + int_text(q.nx - 2) + ", ny = " + int_text(q.ny - 2) + " and solver = " +
                  int_text(q.solver) + " need " + int_text(need) + " bytes of arrays; " + int_text(have) +
                  " bytes are available");
 }
 
 void allocate_arrays(Run& run) {
     const Params& q = run.prm;
-    Arrays& A = run.ar;
-    const int nx = q.nx, ny = q.ny, nxy = q.nxy;
+    Arrays& ar = run.ar;
 
-    // nxy is a 32-bit product and the band rows 3nx+1, 3nx+4 are 32-bit
-    // extents: a size that does not fit would index past the arrays.
-    const std::int64_t nxy_exact = static_cast<std::int64_t>(nx) * ny;
-    const std::int64_t rows5 = 3 * static_cast<std::int64_t>(nx) + 1;
-    const std::int64_t rows9 = 3 * static_cast<std::int64_t>(nx) + 4;
-    if (nxy_exact != nxy || ((q.solver == 6 || q.solver == 7) && rows9 > INT_MAX)) alloc_failure(179);
-    const int ld5 = rows5 > 0 ? static_cast<int>(rows5) : 0;
-    const int ld9 = rows9 > 0 ? static_cast<int>(rows9) : 0;
+    // nxy is a 32-bit product and every extent a 32-bit count: a size that
+    // does not fit would index past the arrays.
+    bool too_large = static_cast<std::int64_t>(q.nx) * q.ny != q.nxy;
+    each_entry(q.solver, [&](const Entry& e) {
+        too_large = too_large || std::max(extent(e.m, q), extent(e.n, q)) > INT_MAX;
+    });
+    if (too_large) alloc_failure(179);
 
     try {
-        for (Field* f : {&A.T_in, &A.p_in, &A.u_in, &A.v_in, &A.M_in, &A.Vce, &A.p_eta_exit, &A.u_eta_exit,
-                         &A.v_eta_exit})
-            make(*f, ny);
-        for (Field* f : {&A.Tw, &A.M1d, &A.p1d, &A.T1d, &A.u1d, &A.p_ksi_wall}) make(*f, nx);
-        for (Field* f : {&A.X, &A.Y, &A.xp, &A.yp, &A.xe, &A.ye, &A.xen, &A.yen, &A.xk, &A.yk, &A.xke, &A.yke,
-                         &A.Jp, &A.Je, &A.Jn, &A.alphae, &A.gamman, &A.betae, &A.betan, &A.rcorner, &A.re,
-                         &A.rn, &A.rp})
-            make(*f, nxy);
-        for (Field* f : {&A.p,   &A.T,    &A.ro,   &A.roe,  &A.ron, &A.Uce, &A.Vcn,  &A.roa,  &A.vle,
-                         &A.vln, &A.u,    &A.v,    &A.ua,   &A.va,  &A.dcu, &A.vsu,  &A.vlp,  &A.dcv,
-                         &A.vsv, &A.cp,   &A.ke,   &A.kn,   &A.Ta,  &A.pl,  &A.bv,   &A.bp,   &A.due,
-                         &A.dve, &A.dun,  &A.dvn,  &A.de,   &A.dn,  &A.ue,  &A.ve,   &A.un,   &A.vn,
-                         &A.uea, &A.vea,  &A.una,  &A.vna,  &A.gcp, &A.kp,  &A.pa,   &A.bu,   &A.Ucea,
-                         &A.Vcna, &A.vtp, &A.rom,  &A.ronm, &A.um,  &A.vm,  &A.rona, &A.g})
-            make(*f, nxy);
-        make(A.au, nxy, 9);
-        make(A.av, nxy, 9);
-        make(A.aT, nxy, 9);
-        make(A.apl, nxy, 5);
-
-        // Work arrays of the linear solvers, by option; the two MSI
-        // factorisations share the reciprocal diagonal and the three vectors.
-        switch (q.solver) {
-            case 0:
-                make(A.msi9_l, nxy, 5);
-                make(A.msi9_u, nxy, 4);
-                make(A.msi_res, nxy);
-                make(A.msi_y, nxy);
-                make(A.msi_delta, nxy);
-                make(A.msi5_l, nxy, 4);
-                make(A.msi5_u, nxy, 3);
-                make(A.msi_dinv, nxy);
-                break;
-            case 3:
-            case 4:
-            case 5:
-                make(A.msi5_l, nxy, 4);
-                make(A.msi5_u, nxy, 3);
-                make(A.msi_dinv, nxy);
-                make(A.msi_res, nxy);
-                make(A.msi_y, nxy);
-                make(A.msi_delta, nxy);
-                break;
-            case 6:
-                make(A.ab5, ld5, nxy);
-                A.ipiv = IntArray(extent(nxy));
-                break;
-            case 7:
-                make(A.ab5, ld5, nxy);
-                make(A.ab9, ld9, nxy);
-                A.ipiv = IntArray(extent(nxy));
-                break;
-            default:
-                break;  // options 1 and 2 need no work arrays
-        }
+        each_entry(q.solver, [&](const Entry& e) {
+            const int m = static_cast<int>(extent(e.m, q)), n = static_cast<int>(extent(e.n, q));
+            if (e.f != nullptr) ar.*e.f = Field(m);
+            else if (e.a != nullptr) ar.*e.a = Matrix(m, n);
+            else ar.*e.ip = IntArray(m);
+        });
     } catch (const std::length_error&) {
         alloc_failure(179);  // byte count beyond what the platform can address
     } catch (const std::bad_alloc&) {
@@ -192,22 +237,11 @@ void allocate_arrays(Run& run) {
 }
 
 void zero_arrays(Run& run) {
-    Arrays& A = run.ar;
-    for (Field* f : {&A.T_in, &A.p_in, &A.u_in, &A.v_in, &A.M_in, &A.Vce, &A.p_eta_exit, &A.u_eta_exit,
-                     &A.v_eta_exit, &A.Tw, &A.M1d, &A.p1d, &A.T1d, &A.u1d, &A.p_ksi_wall,
-                     &A.X, &A.Y, &A.xp, &A.yp, &A.xe, &A.ye, &A.xen, &A.yen, &A.xk, &A.yk, &A.xke, &A.yke,
-                     &A.Jp, &A.Je, &A.Jn, &A.alphae, &A.gamman, &A.betae, &A.betan, &A.rcorner, &A.re,
-                     &A.rn, &A.rp,
-                     &A.p,   &A.T,    &A.ro,   &A.roe,  &A.ron, &A.Uce, &A.Vcn,  &A.roa,  &A.vle,
-                     &A.vln, &A.u,    &A.v,    &A.ua,   &A.va,  &A.dcu, &A.vsu,  &A.vlp,  &A.dcv,
-                     &A.vsv, &A.cp,   &A.ke,   &A.kn,   &A.Ta,  &A.pl,  &A.bv,   &A.bp,   &A.due,
-                     &A.dve, &A.dun,  &A.dvn,  &A.de,   &A.dn,  &A.ue,  &A.ve,   &A.un,   &A.vn,
-                     &A.uea, &A.vea,  &A.una,  &A.vna,  &A.gcp, &A.kp,  &A.pa,   &A.bu,   &A.Ucea,
-                     &A.Vcna, &A.vtp, &A.rom,  &A.ronm, &A.um,  &A.vm,  &A.rona, &A.g,
-                     &A.msi_res, &A.msi_y, &A.msi_delta, &A.msi_dinv})
-        f->fill(0.0);
-    for (Matrix* a : {&A.au, &A.av, &A.aT, &A.apl, &A.msi9_l, &A.msi9_u, &A.msi5_l, &A.msi5_u, &A.ab5, &A.ab9})
-        a->fill(0.0);
+    Arrays& ar = run.ar;
+    each_entry(run.prm.solver, [&](const Entry& e) {
+        if (e.f != nullptr) (ar.*e.f).fill(0.0);
+        else if (e.a != nullptr) (ar.*e.a).fill(0.0);
+    });
 }
 
 }  // namespace kalnoz

@@ -10,8 +10,10 @@ namespace kalnoz {
 // solver option; a non-positive extent gives an empty array.
 void allocate_arrays(Run& run);
 
-// Bytes of every array that allocate_arrays creates for nx, ny, nxy and the
-// solver option; -1 when the count does not fit in 64 bits.
+// Bytes of every array the run holds at once: those that allocate_arrays
+// creates for nx, ny, nxy and the solver option, the turbulence model's when
+// modtur = 1, and the post-processing's work arrays; -1 when the count does
+// not fit in 64 bits.
 long long array_bytes(const Params& q);
 
 // Memory the process can still take: what the machine has available (free
@@ -20,11 +22,12 @@ long long array_bytes(const Params& q);
 long long available_bytes();
 
 // Refuses, before anything is allocated, arrays that do not fit in the memory
-// available: one line naming the bytes needed and the bytes available, exit 1.
+// available: one line naming the data file's volume counts, the bytes needed
+// and the bytes available, exit 1.
 void check_memory(const Params& q);
 
-// Sets every element of every allocated array of doubles to 0.0 (the band
-// pivots need no initial value).
+// Sets every element of every array of doubles that allocate_arrays creates
+// to 0.0 (the band pivots need no initial value).
 void zero_arrays(Run& run);
 
 }  // namespace kalnoz

@@ -1,5 +1,6 @@
 #include "results/post_processing.hpp"
 
+#include <climits>
 #include <new>
 
 #include "common/failures.hpp"
@@ -22,6 +23,51 @@
 
 namespace kalnoz {
 
+namespace {
+
+// The work arrays with their extents: one value per volume or per column.
+enum class PostExtent { nx, nxy };
+
+struct PostEntry {
+    Field PostWork::*f;
+    PostExtent extent;
+};
+
+constexpr PostEntry post_work_list[] = {{&PostWork::psi, PostExtent::nxy},
+                                        {&PostWork::M, PostExtent::nxy},
+                                        {&PostWork::ro1d, PostExtent::nx},
+                                        {&PostWork::zeros, PostExtent::nx}};
+
+long long post_extent(PostExtent e, int nx, int ny) {
+    const long long n = e == PostExtent::nxy ? static_cast<long long>(nx) * ny : nx;
+    return n > 0 ? n : 0;
+}
+
+}  // namespace
+
+void allocate_post_work(int nx, int ny, PostWork& w) {
+    // A count beyond the 32-bit volume index cannot be addressed.
+    for (const PostEntry& e : post_work_list)
+        if (post_extent(e.extent, nx, ny) > INT_MAX) alloc_failure(179);
+    try {
+        for (const PostEntry& e : post_work_list) w.*e.f = Field(static_cast<int>(post_extent(e.extent, nx, ny)));
+    } catch (const std::bad_alloc&) {
+        alloc_failure(41);
+    }
+}
+
+long long post_work_bytes(int nx, int ny) {
+    long long bytes = 0;
+    bool over = false;
+    for (const PostEntry& e : post_work_list) {
+        const long long n = post_extent(e.extent, nx, ny);
+        long long b = 0;
+        over = over || __builtin_mul_overflow(n, static_cast<long long>(sizeof(double)), &b) ||
+               __builtin_add_overflow(bytes, b, &bytes);
+    }
+    return over ? -1 : bytes;
+}
+
 void post_processing(int nx, int ny, int coord, int sem_a, int sem_g, int w_g, int w_cam, [[maybe_unused]] int ccTw,
                      int ig, int lu, int modtur, const std::string& sim_id, const Field& X, const Field& Y,
                      const Field& rp, const Field& re, const Field& xe, const Field& ye, const Field& xk,
@@ -35,15 +81,9 @@ void post_processing(int nx, int ny, int coord, int sem_a, int sem_g, int w_g, i
                      const Field& de, const Field& dn, const Field& pl, const Field& bp, Field& xp, Field& yp, Field& u,
                      Field& v, Field& p, Field& T, Field& ro) {
     // 1. Work arrays of this call.
-    Field psi, M, ro1d, zeros;
-    try {
-        psi = Field(nx * ny);
-        M = Field(nx * ny);
-        ro1d = Field(nx);
-        zeros = Field(nx);
-    } catch (const std::bad_alloc&) {
-        alloc_failure(41);
-    }
+    PostWork work;
+    allocate_post_work(nx, ny, work);
+    Field &psi = work.psi, &M = work.M, &ro1d = work.ro1d, &zeros = work.zeros;
 
     // 2, 3. Grid and nozzle reports.
     double Rcag = 0.0;

@@ -8,6 +8,22 @@
 
 namespace kalnoz {
 
+// Work arrays of one post_processing call: the stream function psi and the
+// Mach number M over the volumes, the one-dimensional density ro1d and the
+// column of zeros that the v line plot takes as its reference.
+struct PostWork {
+    Field psi, M, ro1d, zeros;
+};
+
+// Creates the work arrays for nx, ny (fictitious volumes included; a
+// non-positive size gives an empty array); a refused allocation ends the run
+// with error 41.
+void allocate_post_work(int nx, int ny, PostWork& w);
+
+// Bytes of the work arrays that allocate_post_work creates for nx, ny; -1 when
+// the count does not fit in 64 bits.
+long long post_work_bytes(int nx, int ny);
+
 // Writes every result of the run and closes the listing unit lu. The
 // fictitious entries of xp, yp, u, v, p, T receive boundary-face positions and
 // values, and ro becomes p/(T Rg) in every volume: the caller sees both.

@@ -3,9 +3,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <regex>
 #include <string>
 #include <utility>
@@ -17,6 +21,10 @@
 #include "common/records.hpp"
 #include "control/allocation.hpp"
 #include "control/input.hpp"
+#include "physics/baldwin_lomax.hpp"
+#include "results/post_processing.hpp"
+#include "solvers/gauss_seidel.hpp"
+#include "solvers/tdma.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KALNOZ_ASAN 1
@@ -29,10 +37,48 @@
 #define KALNOZ_ASAN 0
 #endif
 
+// Every byte this test program asks of operator new is counted, so that a
+// test can measure what a routine really allocates, apart from any list of
+// arrays the program keeps. The whole unaligned family is replaced, so that
+// each block is released by the allocator that made it.
+namespace {
+std::atomic<long long> new_bytes{0};
+
+void* counted_new(std::size_t n) {
+    new_bytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
+    if (void* p = std::malloc(n > 0 ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_new(n); }
+void* operator new[](std::size_t n) { return counted_new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return counted_new(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
 namespace kalnoz {
 namespace {
 
 using namespace kalnoz_test;
+
+// Bytes that `fn` asks of operator new.
+long long bytes_allocated_by(const std::function<void()>& fn) {
+    const long long before = new_bytes.load();
+    fn();
+    return new_bytes.load() - before;
+}
 
 #define NAMED(a) std::pair<const char*, Field*> { #a, &A.a }
 #define NAMED_M(a) std::pair<const char*, Matrix*> { #a, &A.a }
@@ -223,57 +269,112 @@ TEST(AllocateArraysFailure, MemoryThatCannotBeHadEndsWithError41) {
         ::testing::ExitedWithCode(41), "^severe \\(41\\): insufficient virtual memory\r?\n$");
 }
 
-// The bytes that the memory check adds up are those that the allocation
-// creates, for every solver option.
-TEST(ArrayBytes, CountsEveryArrayThatTheAllocationCreates) {
+// The bytes that the memory check adds up are those that the run really
+// allocates: allocate_arrays, the turbulence model's arrays when modtur = 1,
+// and the post-processing's work arrays, measured at operator new.
+TEST(ArrayBytes, CountsEveryArrayThatTheRunAllocates) {
     for (auto [nx, ny] : {std::pair{7, 5}, std::pair{-3, 4}, std::pair{-3, -4}}) {
-        for (int solver = -1; solver <= 8; ++solver) {
-            SCOPED_TRACE("nx = " + std::to_string(nx) + ", ny = " + std::to_string(ny) + ", solver = " +
-                         std::to_string(solver));
-            kalnoz::Run run = sized_run(nx, ny, solver);
-            allocate_arrays(run);
-            Arrays& A = run.ar;
-            long long bytes = 0;
-            for (auto* list : {&row_arrays, &column_arrays, &volume_arrays, &work_vectors})
-                for (auto [name, f] : (*list)(A)) bytes += f->size() * static_cast<long long>(sizeof(double));
-            for (auto [name, a] : all_matrices(A)) bytes += static_cast<long long>(a->d.size() * sizeof(double));
-            bytes += A.ipiv.size() * static_cast<long long>(sizeof(std::int32_t));
-            EXPECT_EQ(array_bytes(run.prm), bytes);
+        for (int modtur : {0, 1}) {
+            if (modtur == 1 && ny < 5) continue;  // the model needs 3 real volumes across
+            for (int solver = -1; solver <= 8; ++solver) {
+                SCOPED_TRACE("nx = " + std::to_string(nx) + ", ny = " + std::to_string(ny) + ", modtur = " +
+                             std::to_string(modtur) + ", solver = " + std::to_string(solver));
+                kalnoz::Run run = sized_run(nx, ny, solver);
+                run.prm.modtur = modtur;
+                PostWork work;
+                long long bytes = bytes_allocated_by([&] { allocate_arrays(run); });
+                if (modtur == 1) bytes += bytes_allocated_by([&] { bl_setup(nx, ny, run.ar.X, run.ar.Y); });
+                bytes += bytes_allocated_by([&] { allocate_post_work(nx, ny, work); });
+                bl_reset();
+                EXPECT_EQ(array_bytes(run.prm), bytes);
+            }
         }
     }
-    // nx = 62, ny = 100002 with the MSI work arrays: 9 ny + 6 nx + 128 nxy doubles.
-    EXPECT_EQ(array_bytes(sized_run(62, 100002, 0).prm), 8LL * (9 * 100002 + 6 * 62 + 128LL * 62 * 100002));
+    // nx = 62, ny = 100002 with the MSI work arrays: 9 ny + 6 nx + 128 nxy
+    // doubles, and 2 nxy + 2 nx for the post-processing.
+    EXPECT_EQ(array_bytes(sized_run(62, 100002, 0).prm), 8LL * (9 * 100002 + 8 * 62 + 130LL * 62 * 100002));
+}
+
+// The work space that a linear solver takes and releases within one call
+// lives only in the loop, and the post-processing's work arrays only after
+// it: the memory check counts the larger, which must be the post-processing's.
+TEST(ArrayBytes, NoSolverTakesMoreWorkSpaceThanThePostProcessing) {
+    const int nx = 5, ny = 4, nxy = 20;
+    struct SolverCase {
+        const char* name;
+        bool nine;  // a nine-diagonal system, else a five-diagonal one
+        std::function<void(const Matrix&, const Field&, Field&)> solve;
+    };
+    const SolverCase solvers[] = {
+        {"tdma9_xy", true, [](auto& a, auto& b, auto& f) { solve_tdma9_xy(nx, ny, 1, a, b, f); }},
+        {"tdma9_x", true, [](auto& a, auto& b, auto& f) { solve_tdma9_x(nx, ny, 1, a, b, f); }},
+        {"tdma5_xy", false, [](auto& a, auto& b, auto& f) { solve_tdma5_xy(nx, ny, 1, a, b, f); }},
+        {"tdma5_x", false, [](auto& a, auto& b, auto& f) { solve_tdma5_x(nx, ny, 1, a, b, f); }},
+        {"gauss_seidel9", true, [](auto& a, auto& b, auto& f) { solve_gauss_seidel9(nx, ny, nxy, 1, a, b, f); }},
+        {"gauss_seidel5", false, [](auto& a, auto& b, auto& f) { solve_gauss_seidel5(nx, ny, nxy, 1, a, b, f); }},
+        {"jacobi9", true, [](auto& a, auto& b, auto& f) { solve_jacobi9(nx, ny, nxy, 1, a, b, f); }},
+        {"jacobi5", false, [](auto& a, auto& b, auto& f) { solve_jacobi5(nx, ny, nxy, 1, a, b, f); }},
+    };
+    Matrix a9(nxy, 9), a5(nxy, 5);
+    for (int np = 1; np <= nxy; ++np) {
+        a9(np, c9::P) = 1.0;
+        a5(np, c5::P) = 1.0;
+    }
+    const Field b(nxy, 1.0);
+    for (const SolverCase& c : solvers) {
+        Field phi(nxy);
+        EXPECT_LE(bytes_allocated_by([&] { c.solve(c.nine ? a9 : a5, b, phi); }), post_work_bytes(nx, ny)) << c.name;
+    }
 }
 
 // A grid that does not fit under the process's address-space limit is refused
-// before any array is allocated: one line with the bytes needed and available,
-// after the parameter list. The check allocates nothing, so it runs under
-// AddressSanitizer too, whose own reservations only raise the limit it meets.
+// before any array is allocated: one line with the data file's volume counts
+// and the bytes needed and available, after the parameter list. The check
+// allocates nothing, so it runs under AddressSanitizer too, whose own
+// reservations only raise the limit it meets.
 TEST(InitFailure, GridBeyondTheAddressSpaceLimitIsRefusedBeforeAllocating) {
-    TempDir dir;
-    make_case(dir.path, DataFile().set("nx", "60").set("ny", "100000"));
-    EXPECT_EXIT(
-        {
-            screen_to(dir.path / "screen.txt");
-            rlimit rl{};
-            getrlimit(RLIMIT_AS, &rl);
-            rl.rlim_cur = static_cast<rlim_t>(virtual_size() + (1LL << 30));
-            setrlimit(RLIMIT_AS, &rl);
-            InDir in(dir.path);
-            kalnoz::Run run;
-            init(run);
-        },
-        ::testing::ExitedWithCode(1), "^$");
-    const std::string screen = read_bytes(dir.path / "screen.txt");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(screen, m,
-                                 std::regex(" allocate_arrays: nx = 62, ny = 100002 and solver = 0 need 6356130096 "
-                                            "bytes of arrays; ([0-9]+) bytes are available\r\n")))
-        << screen;
-    EXPECT_LE(std::stoll(m[1]), 1LL << 30);
-    const auto listing = file_records(dir.path / "kalnoz-output" / "kalnoz-nozzle-euler.lst");
-    ASSERT_EQ(listing.size(), 56u);
-    EXPECT_EQ(listing[11].substr(0, 14), "        100002");
+    // 60 x 100000 real volumes, solver 0: 6356130096 bytes of arrays for the
+    // run and 99202976 more for the post-processing.
+    const long long run_arrays = 6356130096, all_arrays = 6455333072;
+    struct Case {
+        const char* name;
+        long long room;      // address space left above what the process uses
+        long long at_least;  // the bytes available reported are at least these
+    };
+    const Case cases[] = {
+        {"a gigabyte", 1LL << 30, 0},
+        // the run's arrays fit, with the post-processing's they do not
+        {"the run's arrays and half the post-processing's", run_arrays + (all_arrays - run_arrays) / 2, run_arrays},
+    };
+    if (available_bytes() < all_arrays + (1LL << 30)) GTEST_SKIP() << "less memory than the grid needs";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        make_case(dir.path, DataFile().set("nx", "60").set("ny", "100000"));
+        EXPECT_EXIT(
+            {
+                screen_to(dir.path / "screen.txt");
+                rlimit rl{};
+                getrlimit(RLIMIT_AS, &rl);
+                rl.rlim_cur = static_cast<rlim_t>(virtual_size() + c.room);
+                setrlimit(RLIMIT_AS, &rl);
+                InDir in(dir.path);
+                kalnoz::Run run;
+                init(run);
+            },
+            ::testing::ExitedWithCode(1), "^$");
+        const std::string screen = read_bytes(dir.path / "screen.txt");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(screen, m,
+                                     std::regex(" allocate_arrays: nx = 60, ny = 100000 and solver = 0 need "
+                                                "6455333072 bytes of arrays; ([0-9]+) bytes are available\r\n")))
+            << screen;
+        EXPECT_LE(std::stoll(m[1]), c.room);
+        EXPECT_GE(std::stoll(m[1]), c.at_least);
+        const auto listing = file_records(dir.path / "kalnoz-output" / "kalnoz-nozzle-euler.lst");
+        ASSERT_EQ(listing.size(), 56u);
+        EXPECT_EQ(listing[11].substr(0, 14), "        100002");
+    }
 }
 
 TEST(AllocateArraysFailure, SizeBeyondThe32BitIndexEndsWithError179) {

@@ -1,7 +1,7 @@
 // Bad input from the user's files: each case is a whole run of the program on
 // a copy of the example with one value spoilt. A bad value ends the run with
-// one line naming it, before any iteration (the taps, read after the loop, end
-// it there); ramp bounds at the ends of the 32-bit range run normally.
+// one line naming it, before any iteration; ramp bounds at the ends of the
+// 32-bit range run normally.
 #include <climits>
 #include <cmath>
 #include <string>
@@ -124,13 +124,13 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          1,
          "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds iteration -5; a stored "
          "iteration is 0 or more"},
-        // memory: 128 arrays of 2e9 doubles
+        // memory: 130 arrays of 2e9 doubles, the post-processing's two included
         {"a grid of 2 TB",
          [](ExampleCase& c) {
              c.set(R_nx, "10000");
              c.set(R_ny, "200000");
          },
-         1, "allocate_arrays: nx = 10002, ny = 200002 and solver = 0 need 2048444964336 bytes of arrays; "},
+         1, "allocate_arrays: nx = 10000, ny = 200000 and solver = 0 need 2080451844432 bytes of arrays; "},
         // not-a-number and infinities in the user's files
         {"tolerance = NaN", [](ExampleCase& c) { c.set(R_tolerance, "NaN"); }, 64, data_nan},
         {"pr = NaN", [](ExampleCase& c) { c.set(R_pr, "NaN"); }, 64, data_nan},
@@ -140,13 +140,8 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          "severe (64): input conversion error, unit 40, file ./kalnoz-input/contorno.txt"},
         {"end radius Infinity", [](ExampleCase& c) { set_record(c, "contorno.txt", 21, "Infinity"); }, 64,
          "severe (64): input conversion error, unit 40, file ./kalnoz-input/contorno.txt"},
-        {"tap position NaN",
-         [](ExampleCase& c) {
-             set_record(c, "pontos_experimentais.txt", 5, "3     NaN");
-             c.set(R_tolerance, "-1");
-             c.set(R_itmax, "1");
-         },
-         64, "severe (64): input conversion error, unit 7, file ./kalnoz-input/pontos_experimentais.txt", true},
+        {"tap position NaN", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3     NaN"); }, 64,
+         "severe (64): input conversion error, unit 7, file ./kalnoz-input/pontos_experimentais.txt"},
         // the data file's name
         {"data file in the parent folder",
          [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'../escaped.dat'"); }, 1,
