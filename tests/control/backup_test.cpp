@@ -24,7 +24,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 struct State {
     int nx, ny;
     int it = 0;
-    double norm1 = 0, tcpu = 0;
+    double norm1 = 1.0, tcpu = 0;  // a reference norm that a run can store
     Field p_in;
     std::vector<Field> f;  // p, pl, T, ro, roe, ron, u, v, ue, ve, un, vn, Uce, Vcn
     State(int nx_, int ny_, double v) : nx(nx_), ny(ny_), p_in(ny_, v), f(14, Field(nx_ * ny_, v)) {}

@@ -322,7 +322,9 @@ TEST(Run, ToleranceAboveOneRunsNoIteration) {
     ASSERT_EQ(res.size(), 1u);
     EXPECT_EQ(res[0], "#  it   norm / norm1");
     EXPECT_EQ(restart_iteration(c, 62, 22), 5000);
-    EXPECT_FALSE(std::isfinite(c.main_result("RESMC")));
+    // The mass imbalance of the initial fields, with the time step and the
+    // previous level of the first iteration, which was not performed.
+    EXPECT_TRUE(std::isfinite(c.main_result("RESMC")));
 }
 
 }  // namespace
