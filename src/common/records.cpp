@@ -1274,6 +1274,13 @@ std::string int_text(long long v) {
     return std::string(buf, res.ptr);
 }
 
+std::string number_text(double x) {
+    if (!std::isfinite(x)) return trim(adjustl(free_double(x)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", x);
+    return text;
+}
+
 std::string free_double(double x) {
     std::string s;
     append_free_double(s, x);

@@ -1,7 +1,6 @@
 // Start-up of a run: calendar stamp, parameter input, listing file, arrays.
 #include "control/input.hpp"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -84,13 +83,6 @@ void check_run_options(const Params& prm) {
 // A real value as a free-format record writes it, without its blanks.
 std::string real_text(double x) { return trim(adjustl(free_double(x))); }
 
-// The shortest text that reads back as x (1004.5 for the specific heat).
-std::string short_text(double x) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
-    return std::string(buf, end);
-}
-
 // A physical quantity that must be positive, named with its unit.
 void require_above_zero(double value, const char* name, const char* what, const char* unit) {
     if (!(value > 0.0))
@@ -115,7 +107,7 @@ void require_blend(double value, const char* name, const char* which) {
 void check_physical_values(const Params& q) {
     if (!(q.Rg > 0.0 && q.Rg < specific_heat_cp))
         stop_run("init: Rg = " + real_text(q.Rg) + ": the gas constant must be above 0 and below cp = " +
-                 short_text(specific_heat_cp) + " J/(kg.K), the specific heat of the flow solution");
+                 number_text(specific_heat_cp) + " J/(kg.K), the specific heat of the flow solution");
     if (!(q.gamma > 1.0))
         stop_run("init: gamma = " + real_text(q.gamma) + ": the ratio of specific heats must be above 1");
     require_above_zero(q.po, "po", "the stagnation pressure in the chamber", "Pa");
@@ -163,7 +155,7 @@ void warn_gas_pair(const Params& q) {
     if (std::abs(q.gamma - gcp) <= 1.0e-3 * gcp) return;
     const std::string first = "init: warning: gamma = " + real_text(q.gamma) +
                               ", but the flow solution takes cp/(cp - Rg) = " + real_text(gcp) + " (cp = " +
-                              short_text(specific_heat_cp) + " J/(kg.K), Rg = " + real_text(q.Rg) + ")";
+                              number_text(specific_heat_cp) + " J/(kg.K), Rg = " + real_text(q.Rg) + ")";
     const std::string second =
         "init: the one-dimensional references take gamma, so the ratios to them (discharge coefficient, Fd*) "
         "compare two gases; the run goes on";

@@ -2,6 +2,7 @@
 // points of the grid and the throat.
 #include "geometry/contour.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "common/arrays.hpp"
 #include "common/failures.hpp"
 #include "common/records.hpp"
+#include "common/section.hpp"
 
 namespace kalnoz {
 
@@ -26,7 +28,6 @@ const char* const geometry_file = "./kalnoz-input/geometria_completa.txt";
 const char* const mirror_file = "./kalnoz-input/contorno_espelho_metrico.txt";
 
 constexpr double inch = 0.0254;  // m
-constexpr double pi = 3.141592653589793;
 constexpr std::size_t command_length = 128;
 
 ContourState state;
@@ -121,6 +122,92 @@ void write_mirror_comment(int record) {
 // Lengths shown in inches, as the user gave them.
 double in_inches(double v) { return v * 1000.0 / 25.4; }
 
+// A length of the contour file in its own unit: `v` as read, or `metres`
+// converted back for a length the reader worked out.
+std::string length_text(double v, bool inches) { return number_text(v) + (inches ? " in" : " m"); }
+std::string shown_length(double metres, bool inches) {
+    return length_text(inches ? in_inches(metres) : metres, inches);
+}
+std::string point_text(double x, double y, bool inches) {
+    return "(" + number_text(inches ? in_inches(x) : x) + ", " + number_text(inches ? in_inches(y) : y) +
+           (inches ? ") in" : ") m");
+}
+
+// The wall of a completed part must be a curve y(x) above the axis from the
+// part's start (x1, y1) to its end (x2, y2): an arc whose circle reaches the
+// end and whose branch passes through both end points, a radius above 0 at the
+// end and, for an arc concave upwards, at its lowest point, and finite
+// coefficients. `keyword` is the command as the user wrote it (an arc too
+// short for its chord has become a line by now).
+void check_part(int p, const std::string& keyword, const std::string& command, bool inches, double x1, double y1,
+                double x2, double y2, double r, double c1, double c2) {
+    const auto part = [&] { return "read_contour: part " + int_text(p) + " (" + keyword + ")"; };
+    const Curve curve = curve_of(command);
+    const bool arc = curve == Curve::arcr || curve == Curve::arc_upper || curve == Curve::arc_lower;
+    // Coordinates rounded in the file, or centres worked out by hand to a
+    // dozen digits, may miss a vertical tangent by far less than a billionth
+    // of the part's coordinates; that much is forgiven.
+    const double slack = 1e-9 * std::max({std::abs(x2), std::abs(c1), std::abs(c2), std::abs(r)});
+    const auto half = [](bool upper) {
+        return std::string(upper ? "upper" : "lower") + " half of the circle, so ";
+    };
+
+    if (curve == Curve::arc_upper || curve == Curve::arc_lower) {
+        if (std::abs(x2 - c1) - std::abs(r) > slack)
+            stop_run(part() + ": its circle of centre " + point_text(c1, c2, inches) + " through the start point " +
+                     point_text(x1, y1, inches) + " has the radius " + shown_length(std::abs(r), inches) +
+                     " and does not reach the part's end at x = " + shown_length(x2, inches) +
+                     "; the end must lie no farther from the centre along x than the radius");
+        const bool upper = curve == Curve::arc_upper;
+        if (upper ? y1 < c2 - slack : y1 > c2 + slack)
+            stop_run(part() + ": its start point " + point_text(x1, y1, inches) + " lies " +
+                     (upper ? "below" : "above") + " the centre " + point_text(c1, c2, inches) + "; " + keyword +
+                     " is the " + half(upper) + "the start point must lie " + (upper ? "at or above" : "at or below") +
+                     " the centre");
+    }
+
+    if (!(y2 > 0.0))
+        stop_run(part() + " ends at a wall radius of " + shown_length(y2, inches) +
+                 "; the wall must stay above the axis (radius above 0)");
+
+    if (!(std::isfinite(c1) && std::isfinite(c2) && std::isfinite(y2) && (!arc || std::isfinite(r)))) {
+        const char* names[2] = {"arc(cx) = ", "arc(cy) = "};
+        if (curve == Curve::line) names[0] = "a = ", names[1] = "b = ";
+        if (curve == Curve::exp) names[0] = "c = ", names[1] = "k = ";
+        stop_run(part() + ": its curve from " + point_text(x1, y1, inches) + " to " + point_text(x2, y2, inches) +
+                 " lies outside double precision (" + names[0] + number_text(c1) + ", " + names[1] +
+                 number_text(c2) + "); the curve needs finite coefficients");
+    }
+
+    if (curve == Curve::arcr) {
+        const bool upper = r > 0.0;
+        const bool start_off = upper ? y1 < c2 - slack : y1 > c2 + slack;
+        const bool end_off = upper ? y2 < c2 - slack : y2 > c2 + slack;
+        if (start_off || end_off)
+            stop_run(part() + ": its " +
+                     (start_off ? "start point " + point_text(x1, y1, inches)
+                                : "end point " + point_text(x2, y2, inches)) +
+                     " lies " + (upper ? "below" : "above") + " the centre " + point_text(c1, c2, inches) +
+                     " of its arc of radius " + shown_length(r, inches) + "; an arc with r " + (upper ? ">" : "<") +
+                     " 0 is the " + half(upper) + "both end points must lie " +
+                     (upper ? "at or above" : "at or below") + " the centre");
+    }
+
+    if (arc && r < 0.0 && c1 > x1 && c1 < x2 && !(c2 + r > 0.0))
+        stop_run(part() + " dips to a wall radius of " + shown_length(c2 + r, inches) + " at x = " +
+                 shown_length(c1, inches) + "; the wall must stay above the axis (radius above 0)");
+}
+
+// Every wall point of part p, once its curve has passed check_part, is finite
+// and above the axis; this keeps any rounding the checks did not foresee out
+// of the boundary-point file.
+void check_wall_point(int p, const std::string& keyword, bool inches, double x, double y) {
+    if (!(y > 0.0 && std::isfinite(y)))
+        stop_run("read_contour: part " + int_text(p) + " (" + keyword + "): the wall radius at x = " +
+                 shown_length(x, inches) + " is " + shown_length(y, inches) +
+                 "; the wall must stay above the axis (radius above 0)");
+}
+
 }  // namespace
 
 ContourState& contour_state() { return state; }
@@ -177,11 +264,12 @@ void contour_command(int sistema, std::string& command, double x1, double y1, do
         }
         case Curve::arc_upper:
         case Curve::arc_lower: {
-            // The circle of centre (c1, c2) through the start point gives the end radius.
+            // The circle of centre (c1, c2) through the start point gives the
+            // end radius; an end a rounding past its vertical tangent is taken there.
             double R = std::sqrt((x1 - c1) * (x1 - c1) + (y1 - c2) * (y1 - c2));
             if (curve == Curve::arc_lower) R = -R;
             r = R;
-            y2 = c2 + R * std::sin(std::acos((x2 - c1) / R));
+            y2 = c2 + R * std::sin(std::acos(std::clamp((x2 - c1) / R, -1.0, 1.0)));
             break;
         }
         case Curve::exp: {
@@ -246,7 +334,8 @@ void contour_y(const std::string& command, double x, double c1, double c2, doubl
         case Curve::arcr:
         case Curve::arc_upper:
         case Curve::arc_lower:
-            y = c2 + r * std::sin(std::acos((x - c1) / r));
+            // A column a rounding past the circle's vertical tangent lies on the tangent.
+            y = c2 + r * std::sin(std::acos(std::clamp((x - c1) / r, -1.0, 1.0)));
             break;
         case Curve::exp:
             y = c2 * std::exp(c1 * x);
@@ -273,6 +362,15 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     if (inches) write_fmt(lu_mirror, "(1P,E15.5E3,A)", R_in * inch, " :: Raio de entrada da tubeira");
     read_free(lu_contour, rcg);
     if (inches) write_fmt(lu_mirror, "(1P,E15.5E3,A)", rcg * inch, " :: Raio de arredondamento da garganta");
+    // The inlet is an open section; the throat rounding radius is a length (0
+    // for a sharp throat) whose ratio to the throat radius the discharge
+    // coefficient takes.
+    if (!(R_in > 0.0))
+        stop_run("read_contour: the inlet radius of record 2 is " + length_text(R_in, inches) +
+                 "; it must be above 0");
+    if (rcg < 0.0)
+        stop_run("read_contour: the throat rounding radius rcg of record 3 is " + length_text(rcg, inches) +
+                 "; it must be 0 or more");
     for (int rec = 4; rec <= 12; ++rec) {
         read_free(lu_contour);
         if (inches) write_mirror_comment(rec);
@@ -316,6 +414,9 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         if (Np(p) < 1)
             stop_run("read_contour: part " + int_text(p) + " has " + int_text(Np(p)) +
                      " volumes; every part needs at least one");
+        if (!(L(p) > 0.0))
+            stop_run("read_contour: part " + int_text(p) + " has a length of " + length_text(L(p), inches) +
+                     "; every part needs a length above 0");
         L_tot += L(p);
         N_sum += Np(p);
     }
@@ -327,6 +428,10 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     if (N_sum > nx - 2)
         stop_run("read_contour: nx = " + int_text(nx - 2) + " real volumes are fewer than the " + int_text(N_sum) +
                  " volumes of the contour's parts; nx must be a whole multiple of " + int_text(N_sum));
+    if ((nx - 2) % N_sum != 0)
+        stop_run("read_contour: nx = " + int_text(nx - 2) + " real volumes are not a whole multiple of the " +
+                 int_text(N_sum) + " volumes of the contour's parts; nx must be a whole multiple of " +
+                 int_text(N_sum));
     const int N_tot = static_cast<int>(N_sum);
     for (int p = 1, sum = 0; p <= n; ++p) {
         before(p) = sum;
@@ -344,6 +449,9 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
             dx(p) *= inch;
         }
     }
+    if (!std::isfinite(L_tot))
+        stop_run("read_contour: the lengths of the contour's parts add up past the range of double precision; "
+                 "the nozzle needs a finite length");
 
     // Axis points. The exit column sits at exactly L_tot, not at the sum of
     // the steps; with nx - 2 a whole multiple of N_tot it is column nx - 1.
@@ -369,11 +477,16 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     double& r = state.r;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
     bool throat_seen = false;
+    std::string keyword;  // the current part's command as written
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, InItem::text(command, command_length));
         x1 = x2;  // 0 for the first part
         y1 = y2;  // R_in for the first part
         x2 = x1 + L(p);
+        if (!(x2 > x1))
+            stop_run("read_contour: part " + int_text(p) + " has a length of " + shown_length(L(p), inches) +
+                     ", too short to move its end past its start at x = " + shown_length(x1, inches) +
+                     " in double precision; every part needs a length that does");
         if (inches) write_fmt(lu_mirror, "(A)", command);
 
         switch (curve_of(command)) {
@@ -396,13 +509,15 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
                          "\" is not a contour command (line, Line, arcr, Arcr, arcc+, Arcc+, arcc-, Arcc-, exp)");
         }
 
+        keyword = trim(adjustl(command));
         contour_command(sistema, command, x1, y1, x2, y2, r, c1, c2);
+        check_part(p, keyword, command, inches, x1, y1, x2, y2, r, c1, c2);
 
         // The throat: the first part from the second on that does not narrow.
         if (p >= 2 && y1 <= y2) {
             throat_seen = true;
             if (state.throat == 0) {
-                Sg = coord == 1 ? pi * y1 * y1 : 2.0 * pi * y1;
+                Sg = section_area(coord, y1);
                 ig = J * before(p) + 1;
                 state.throat = 1;
             }
@@ -410,12 +525,14 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
 
         for (int l = J * before(p) + 1; l <= J * (before(p) + Np(p)); ++l) {
             contour_y(command, x(l), c1, c2, r, y);
+            check_wall_point(p, keyword, inches, x(l), y);
             write_free(lu_boundary, x(l), y);
         }
     }
 
     // The exit point on the last part's curve, then the closing axis record.
     contour_y(command, x(ncol), c1, c2, r, y);
+    check_wall_point(n, keyword, inches, x(ncol), y);
     write_free(lu_boundary, L_tot, y);
     write_free(lu_boundary, L_tot, 0.0);
 

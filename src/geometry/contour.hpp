@@ -26,18 +26,23 @@ void reset_contour_state();
 // area Sg and the throat rounding radius rcg (m). ny is not used. With coord = 1
 // Sg is the throat circle; otherwise it is the planar half-channel of throat
 // height y_t over 2*pi of depth, 2*pi*y_t, the depth every planar flow and
-// thrust is taken over.
+// thrust is taken over. A contour no nozzle can have (an inlet or wall radius
+// not above 0, a part of no length, an arc that cannot join its end points as a
+// branch of its circle, a negative rcg, an nx that is not a whole multiple of
+// the parts' volumes) ends the run with one line naming the part or record.
 void read_contour(int coord, int nx, int ny, int& ig, double& Sg, double& rcg);
 
 // Completes one part from its start point (x1, y1) and end abscissa x2: the
 // curve coefficients c1, c2 (for arcc also y2 and r), in metres; writes the
 // part's block of the geometry listing (unit 61). An arc whose radius is below
-// half its chord becomes a straight line.
+// half its chord becomes a straight line; an arcc end a rounding past its
+// circle's vertical tangent is taken at the tangent.
 void contour_command(int sistema, std::string& command, double x1, double y1, double x2, double& y2,
                      double& r, double& c1, double& c2);
 
 // The wall radius y of the part's curve at x; y is left as it was when the
-// command is none of the contour keywords.
+// command is none of the contour keywords. On an arc, an x a rounding beyond
+// the circle's vertical tangent is taken at the tangent.
 void contour_y(const std::string& command, double x, double c1, double c2, double r, double& y);
 
 // Slope a and intercept b of the straight line through (x1, y1) and (x2, y2).

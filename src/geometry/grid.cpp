@@ -43,6 +43,19 @@ void require_positive_a1(int kg, double a1) {
     if (!(a1 > 0.0)) stop_run("set_grid: kg = " + int_text(kg) + " needs a first step a1 > 0 at the wall");
 }
 
+// A first step a1 at the wall as high as the column leaves nothing for the
+// intervals below it: the progression's ratio turns negative, the power law's
+// exponent 0 or negative (rows on or below the axis).
+void require_a1_below_heights(int kg, int nx, int ny, double a1, const Field& Y) {
+    for (int i = 1; i <= nx - 1; ++i) {
+        const double h = Y(npij(nx, i, ny - 1)) - Y(npij(nx, i, 1));
+        if (!(h > a1))
+            stop_run("set_grid: column " + int_text(i) + " is " + number_text(h) +
+                     " m high, not above a1 = " + number_text(a1) + " m; kg = " + int_text(kg) +
+                     " needs every column higher than its first step a1");
+    }
+}
+
 }  // namespace
 
 void set_grid(int kg, int nx, int ny, double a1, Field& X, Field& Y) {
@@ -89,8 +102,13 @@ void set_grid_uniform(int nx, int ny, Field& X, Field& Y) {
 }
 
 void set_grid_power_law(double a1, int nx, int ny, Field& X, Field& Y) {
+    // The exponent divides by ln N: a single interval has no power law.
+    if (ny - 2 < 2)
+        stop_run("set_grid: kg = 3 needs ny >= 2 real volumes (its exponent divides by ln ny); this grid has ny = " +
+                 int_text(ny - 2));
     require_positive_a1(3, a1);
     require_positive_heights(3, nx, ny, Y);
+    require_a1_below_heights(3, nx, ny, a1, Y);
     const double N = ny - 2;
     for (int i = 1; i <= nx - 1; ++i) {
         const int A = npij(nx, i, 1);
@@ -115,6 +133,7 @@ void set_grid_pg(double a1, int nx, int ny, Field& X, Field& Y) {
                  "volumes (refined grid); this grid has nx = " + int_text(nx - 2) + ", ny = " + int_text(ny - 2));
     if (base) require_positive_a1(2, a1);
     require_positive_heights(2, nx, ny, Y);
+    if (base) require_a1_below_heights(2, nx, ny, a1, Y);
 
     open_unit(lu_ratio, ratio_file);
     for (int i = 1; i <= nx - 1; ++i) {

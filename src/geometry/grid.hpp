@@ -17,7 +17,8 @@ void set_grid_uniform(int nx, int ny, Field& X, Field& Y);
 // ./kalnoz-input/razao_pg_base.txt, and a finer grid (nx >= 59, ny >= 53)
 // reads them back so that it keeps the same total stretching.
 void set_grid_pg(double a1, int nx, int ny, Field& X, Field& Y);
-// Intervals growing from a1 at the wall as a power of the distance to it.
+// Intervals growing from a1 at the wall as a power of the distance to it;
+// needs ny >= 4 (two real volumes) and every column higher than a1.
 void set_grid_power_law(double a1, int nx, int ny, Field& X, Field& Y);
 
 // Ratio q of the geometric progression of N terms, the first 1, that sums to v

@@ -609,23 +609,107 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
     }
 }
 
-TEST_F(GeometryTest, VolumeCountThatDoesNotDivideEndsWithTheGridReadError) {
-    // A contour of 3 base volumes: 7 real volumes give J = 2 and 7 points per
-    // boundary instead of 8.
+TEST_F(GeometryTest, ContourThatNoNozzleCanHaveStopsTheRun) {
+    const std::vector<Command> two = {{"line", "0.5"}, {"line", "0.9"}};
     struct Case {
+        const char* what;
+        std::string text;
         int nx;
-        std::size_t points;
-    } cases[] = {{9, 7}};
+        const char* message;
+    } cases[] = {
+        // 7 real volumes for 3 base volumes would give J = 2 and 7 points per boundary instead of 8.
+        {"a volume count that does not divide nx", contour_text(0, 1.0, 0.5, {{1, 2}, {1, 1}}, two), 9,
+         "read_contour: nx = 7 real volumes are not a whole multiple of the 3 volumes of the contour's parts; nx "
+         "must be a whole multiple of 3"},
+        {"a part too short to leave its start", contour_text(0, 1.0, 0.5, {{1, 1}, {1e-20, 1}}, two), 4,
+         "read_contour: part 2 has a length of 1e-20 m, too short to move its end past its start at x = 1 m in "
+         "double precision"},
+        {"lengths adding up past double precision", contour_text(0, 1.0, 0.5, {{1e308, 1}, {1e308, 1}}, two), 4,
+         "read_contour: the lengths of the contour's parts add up past the range of double precision"},
+        // k = exp(-6931) underflows to 0, and c = ln(2/k)/x2 is infinite.
+        {"an exponential past double precision",
+         contour_text(0, 1.0, 0.5, {{1, 1}, {1e-4, 1}}, {{"line", "1"}, {"exp", "2"}}), 4,
+         "read_contour: part 2 \\(exp\\): its curve from \\(1, 1\\) m to \\(1.0001, 2\\) m lies outside double "
+         "precision \\(c = Infinity, k = 0\\); the curve needs finite coefficients"},
+        // r^2 overflows: the centre lies at infinity.
+        {"an arc radius past double precision",
+         contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "1"}, {"arcr", "1.5 1e200"}}), 4,
+         "read_contour: part 2 \\(arcr\\): its curve from \\(1, 1\\) m to \\(2, 1.5\\) m lies outside double "
+         "precision \\(arc\\(cx\\) = Infinity, arc\\(cy\\) = -Infinity\\)"},
+        // The end radius that the circle gives, shown in the file's unit.
+        {"an arcc end below the axis in inches",
+         contour_text(1, 1.0, 0.5, {{1, 1}, {1.5, 1}}, {{"line", "1"}, {"arcc-", "2.5 1"}}), 4,
+         "read_contour: part 2 \\(arcc-\\) ends at a wall radius of -0.5 in; the wall must stay above the axis"},
+        // A millionth of the radius is no rounding (a billionth would be).
+        {"an arcc+ start just below its centre",
+         contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "1"}, {"arcc+", "2 1.000001"}}), 4,
+         "read_contour: part 2 \\(arcc\\+\\): its start point \\(1, 1\\) m lies below the centre \\(2, 1.000001\\) m; "
+         "arcc\\+ is the upper half of the circle"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.nx);
+        SCOPED_TRACE(c.what);
         kalnoz::reset_contour_state();
-        write_contour(contour_text(0, 1.0, 0.5, {{1, 2}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}}));
-        run_contour(c.nx);
-        const auto r = records("kalnoz-input/gridboundary.dat");
-        EXPECT_EQ(r.size(), 1 + c.points + 1 + c.points + 1);
-        kalnoz::Field X(c.nx * 5), Y(c.nx * 5);
-        EXPECT_EXIT(kalnoz::set_grid(1, c.nx, 5, 0.0, X, Y), ::testing::ExitedWithCode(59),
-                    "severe \\(59\\): list-directed I/O syntax error, unit 10, file ./kalnoz-input/gridboundary.dat");
+        write_contour(c.text);
+        int ig = 0;
+        double Sg = 0.0, rcg = 0.0;
+        EXPECT_RUN_ENDS(kalnoz::read_contour(1, c.nx, 5, ig, Sg, rcg), 1, c.message);
+    }
+}
+
+// Arcs that meet a vertical tangent at an end are valid contours, but rounding
+// puts the part's first column or its end a hair past the circle's reach
+// (an arccos argument of 1 + 2e-16); the wall there is the tangent point, not
+// NaN. A sharp throat (rcg = 0) is accepted too.
+TEST_F(GeometryTest, ArcsMeetingAVerticalTangentAtAnEndGiveFiniteWallPoints) {
+    struct Case {
+        const char* what;
+        double R_in;
+        std::vector<Part> parts;
+        std::vector<Command> commands;
+        std::vector<Point> wall;  // wall points expected in gridboundary.dat
+        double tol;
+    } cases[] = {
+        // centre (0.025, 0.05), r = half the chord: both ends vertical
+        {"a half circle of arcr", 0.05, {{0.01, 1}, {0.03, 2}, {0.02, 1}},
+         {{"line", "0.05"}, {"arcr", "0.05 0.015"}, {"line", "0.06"}}, {{0.01, 0.05}, {0.025, 0.065}}, 1e-15},
+        // centre (0.05, 0.09) through (0.02, 0.05): R = 0.05 ends at x = 0.1, y = 0.09
+        {"an arcc- ending at its vertical tangent", 0.05, {{0.02, 1}, {0.08, 2}, {0.05, 1}},
+         {{"line", "0.05"}, {"arcc-", "0.05 0.09"}, {"line", "0.1"}},
+         {{0.06, 0.09 - std::sqrt(0.05 * 0.05 - 0.01 * 0.01)}, {0.1, 0.09}}, 1e-15},
+        // the same with the tangent worked out to 12 decimals: 1.9e-11 past it
+        {"an arcc- ending at its tangent to 12 decimals", 0.1, {{0.02, 1}, {0.024142135624, 2}, {0.05, 1}},
+         {{"line", "0.1"}, {"arcc-", "0.03 0.11"}, {"line", "0.12"}}, {{0.044142135624, 0.11}}, 1e-11},
+        // centre (0.05, 0.05) level with its start (0.02, 0.05): the first column is the tangent point
+        {"an arcc+ starting at its vertical tangent", 0.05, {{0.02, 1}, {0.03, 2}, {0.05, 1}},
+         {{"line", "0.05"}, {"arcc+", "0.05 0.05"}, {"line", "0.06"}},
+         {{0.02, 0.05}, {0.035, 0.05 + std::sqrt(0.03 * 0.03 - 0.015 * 0.015)}, {0.05, 0.08}}, 1e-15},
+        // a start a rounding below the centre of the upper half
+        {"an arcc+ start 1e-12 below its centre", 1.0, {{1, 1}, {1, 2}, {1, 1}},
+         {{"line", "1"}, {"arcc+", "2 1.000000000001"}, {"line", "1.5"}}, {{1, 1}, {2, 2}}, 1e-11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kalnoz::reset_contour_state();
+        write_contour(contour_text(0, c.R_in, 0.0, c.parts, c.commands));
+        const int nx = 4 + 2;
+        ::testing::internal::CaptureStdout();
+        const Throat t = run_contour(nx);
+        EXPECT_EQ(captured_stdout(), "") << "no arc turned into a line";
+        EXPECT_EQ(t.rcg, 0.0);
+        const Boundary b = read_boundary(nx);
+        ASSERT_EQ(b.wall.size(), static_cast<std::size_t>(nx - 1));
+        for (const auto& w : b.wall) {
+            EXPECT_TRUE(std::isfinite(w.y) && w.y > 0.0) << "x = " << w.x << ", y = " << w.y;
+        }
+        for (const auto& p : c.wall) {
+            bool found = false;
+            for (const auto& w : b.wall)
+                if (std::abs(w.x - p.x) < 1e-15) {
+                    found = true;
+                    EXPECT_NEAR(w.y, p.y, c.tol) << "x = " << p.x;
+                }
+            EXPECT_TRUE(found) << "no column at x = " << p.x;
+        }
     }
 }
 

@@ -96,14 +96,16 @@ TEST_F(GeometryTest, UniformGridDividesEveryColumnIntoEqualIntervals) {
 }
 
 TEST_F(GeometryTest, PowerLawGivesTheFirstStepAtTheWall) {
-    // With h/a1 = N^e the exponent is e: h = 1, 0.25, 4 for a1 = 1/16 and N = 4
-    // give e = 2, 1 (uniform: h = N a1) and 3, so Y = h (1 - t^e), t = (ny-1-j)/N.
-    const std::vector<double> h = {1.0, 0.25, 4.0};
-    const std::vector<int> e = {2, 1, 3};
+    // With h/a1 = N^e the exponent is e: h = 1, 0.25, 4, 0.125 for a1 = 1/16
+    // and N = 4 give e = 2, 1 (uniform: h = N a1), 3 and 1/2 (a column lower
+    // than N a1: the intervals shrink toward the axis), so Y = h (1 - t^e),
+    // t = (ny-1-j)/N.
+    const std::vector<double> h = {1.0, 0.25, 4.0, 0.125};
+    const std::vector<double> e = {2, 1, 3, 0.5};
     const double a1 = 0.0625;
     write_leaning_columns(h);
-    const Grid g = make_grid(3, 4, 6, a1);
-    for (int i = 1; i <= 3; ++i) {
+    const Grid g = make_grid(3, 5, 6, a1);
+    for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         for (int j = 2; j <= 4; ++j) {
             const double t = (5.0 - j) / 4.0;
@@ -117,18 +119,15 @@ TEST_F(GeometryTest, PowerLawGivesTheFirstStepAtTheWall) {
 }
 
 TEST_F(GeometryTest, SingleRealRowLeavesNothingToFill) {
-    for (int kg : {1, 3}) {
-        SCOPED_TRACE(kg);
-        write_leaning_columns({1.0, 2.0, 3.0, 4.0});
-        const Grid g = make_grid(kg, 5, 3, 0.1);
-        for (int i = 1; i <= 4; ++i) {
-            EXPECT_EQ(g.x(i, 1), 0.5 * (i - 1));
-            EXPECT_EQ(g.y(i, 1), 0.0);
-            EXPECT_EQ(g.x(i, 2), 0.5 * (i - 1) + 0.25);
-            EXPECT_EQ(g.y(i, 2), i);
-        }
-        expect_outer_row_and_column_untouched(g);
+    write_leaning_columns({1.0, 2.0, 3.0, 4.0});
+    const Grid g = make_grid(1, 5, 3, 0.1);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(g.x(i, 1), 0.5 * (i - 1));
+        EXPECT_EQ(g.y(i, 1), 0.0);
+        EXPECT_EQ(g.x(i, 2), 0.5 * (i - 1) + 0.25);
+        EXPECT_EQ(g.y(i, 2), i);
     }
+    expect_outer_row_and_column_untouched(g);
 }
 
 TEST_F(GeometryTest, GeometricProgressionBaseGridWritesOneRatioPerColumn) {
@@ -261,6 +260,17 @@ TEST_F(GeometryTest, GridOutsideTheLimitsStopsTheRun) {
          "set_grid: kg = 3 needs a first step a1 > 0 at the wall"},
         {"power law with a flat column", 3, 5, 6, 1e-3, {1, 0, 1, 1}, nullptr, 1,
          "set_grid: column 2 has its wall point not above its axis point; kg = 3 needs a positive height"},
+        // One interval: ln N = 0 and the exponent is not finite.
+        {"power law on a single real row", 3, 5, 3, 0.1, {1, 1, 1, 1}, nullptr, 1,
+         "set_grid: kg = 3 needs ny >= 2 real volumes \\(its exponent divides by ln ny\\); this grid has ny = 1"},
+        // h = a1 puts every inner row on the axis, h < a1 below it.
+        {"power law with a first step as high as a column", 3, 5, 6, 0.5, {1, 0.5, 0.25, 1}, nullptr, 1,
+         "set_grid: column 2 is 0.5 m high, not above a1 = 0.5 m; kg = 3 needs every column higher than its first "
+         "step a1"},
+        // 50 steps from a1 = 1.5 cannot add up to 1 with a positive ratio.
+        {"progression with a first step above a column", 2, 5, 52, 1.5, {2, 2, 1, 2}, nullptr, 1,
+         "set_grid: column 3 is 1 m high, not above a1 = 1.5 m; kg = 2 needs every column higher than its first "
+         "step a1"},
         {"progression with an inverted column", 2, 5, 52, 1e-3, {1, 1, -1, 1}, nullptr, 1,
          "set_grid: column 3 has its wall point not above its axis point; kg = 2"},
         {"refined progression with a ratio of zero", 2, 59, 53, 0.0, std::vector<double>(58, 1.0),
