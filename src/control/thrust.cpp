@@ -1,11 +1,13 @@
 // Mass flows and dynamic thrust.
 #include "control/thrust.hpp"
 
+#include "common/section.hpp"
+
 namespace kalnoz {
 
 void get_mass_flow_and_thrust(int nx, int ny, const Field& re, const Field& roe, const Field& u,
                               const Field& Uce, double& fmi, double& fme, double& Fd) {
-    constexpr double two_pi = 6.283185307179586;
+    constexpr double two_pi = 2.0 * pi;
 
     // Inlet face of row j: the east face of the fictitious volume (1, j).
     double s = 0.0;

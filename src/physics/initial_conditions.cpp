@@ -2,14 +2,11 @@
 
 #include <cmath>
 
+#include "common/section.hpp"
 #include "equations/density.hpp"
 #include "physics/boundary_values.hpp"
 
 namespace kalnoz {
-
-namespace {
-constexpr double pi = 3.141592653589793;
-}
 
 void get_mass_flow_1d(double po, double T0, double gamma, double Rg, double Sg, double& fm1D) {
     const double g = gamma;
@@ -86,8 +83,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
     for (int i = 2; i <= nx - 1; ++i) {
         const double r_wall = rn(id(i, ny - 1));
         const double y_wall = 0.5 * (Y(id(i - 1, ny - 1)) + Y(id(i, ny - 1)));
-        const double area = coord == 1 ? pi * (r_wall * r_wall) : 2.0 * pi * y_wall;
-        const double r = area / Sg;
+        const double r = section_area(coord, coord == 1 ? r_wall : y_wall) / Sg;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, M1d(i));
         const Isentropic s = isentropic_state(M1d(i), po, T0, gamma, Rg);
         p1d(i) = s.p;
@@ -159,7 +155,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
     for (int i = 1; i <= nx - 1; ++i) {
         const double r_wall = rcorner(id(i, ny - 1));
         const double y_wall = Y(id(i, ny - 1));
-        const double area = coord == 1 ? pi * (r_wall * r_wall) : 2.0 * pi * y_wall;
+        const double area = section_area(coord, coord == 1 ? r_wall : y_wall);
         const double r = area / Sg;
         double Mf = 0.0;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, Mf);

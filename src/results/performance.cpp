@@ -5,6 +5,7 @@
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
+#include "common/section.hpp"
 #include "control/input.hpp"
 
 namespace kalnoz {
@@ -137,13 +138,12 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
                        double Sg, double Rcag, double gamma, double pr, double go, double po, double Fpv1D,
                        double Fd1D, double fm1D, double fme, const Field& p, const Field& roe, const Field& u,
                        const Field& Uce) {
-    const double pi = 3.141592653589793;
 
     // Quasi-one-dimensional isentropic solution; the sea-level pressure acts
     // over the whole exit section: the circle of radius Ye, or the planar
     // exit of height Ye over 2*pi of depth.
     const double Ye = Y(npij(nx, nx - 1, ny - 1));
-    const double Ae = coord == 1 ? pi * (Ye * Ye) : 2.0 * pi * Ye;
+    const double Ae = section_area(coord, Ye);
     const double Fp1D = Fpv1D - Ae * pr;
     const double Fo = po * Sg;
     const Performance q1d = performance(fm1D, Fd1D, Fp1D, Fpv1D, Fo, go);

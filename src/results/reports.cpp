@@ -4,12 +4,9 @@
 #include <cmath>
 
 #include "common/records.hpp"
+#include "common/section.hpp"
 
 namespace kalnoz {
-
-namespace {
-constexpr double pi = 3.141592653589793;
-}
 
 void write_grid_parameters(int nx, int ny, int lu, const Field& X, const Field& Y) {
     // The minima start from the coordinates of the last corner point, so a
@@ -55,7 +52,7 @@ void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double r
     const bool axisymmetric = coord == 1;
     const double rain = axisymmetric ? rin * rin : rin;
     const double raex = axisymmetric ? rex * rex : rex;
-    const double Sg = axisymmetric ? pi * rg * rg : 2.0 * pi * rg;
+    const double Sg = section_area(coord, rg);
     write_fmt(lu,
               "(/,/,'*** Nozzle parameters ***',/,/,"
               "I8,TR12,'   = ig:   number of the VC in the x direction whose east face ',"

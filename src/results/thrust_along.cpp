@@ -1,6 +1,7 @@
 #include "results/thrust_along.hpp"
 
 #include "common/records.hpp"
+#include "common/section.hpp"
 #include "control/input.hpp"
 #include "results/outputs.hpp"
 
@@ -9,7 +10,6 @@ namespace kalnoz {
 void write_thrust_along_x(int nx, int ny, int ig, int w_g, [[maybe_unused]] int sem_g, const std::string& sim_id,
                           const Field& xp, const Field& rp, const Field& re, const Field& ye, const Field& u,
                           const Field& p, const Field& ro, double pr) {
-    const double pi = 3.141592653589793;
     const int unit = 10;
     const std::string id = sim_identifier(sim_id);
     const std::string prefix = out_prefix(sim_id);
