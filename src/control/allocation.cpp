@@ -16,7 +16,9 @@
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
+#include "physics/baldwin_lomax.hpp"
 #include "results/post_processing.hpp"
+#include "solvers/work.hpp"
 
 namespace kalnoz {
 
@@ -27,19 +29,23 @@ namespace {
 enum class Ext { one, nx, ny, nxy, ld5, ld9, k3, k4, k5, k9 };
 
 // One array of the run and its extents (rows, columns); exactly one of the
-// three members is set, and a one-dimensional array has columns = one.
+// four members is set, and a one-dimensional array has columns = one. `w`
+// names an array of the solvers' work space, which the solvers keep.
 struct Entry {
     Field Arrays::*f = nullptr;
     Matrix Arrays::*a = nullptr;
     IntArray Arrays::*ip = nullptr;
+    Field SolverWork::*w = nullptr;
     Ext m = Ext::one, n = Ext::one;
 };
 
-constexpr Entry fld(Field Arrays::*f, Ext n) { return {f, nullptr, nullptr, n, Ext::one}; }
-constexpr Entry mat(Matrix Arrays::*a, Ext m, Ext n) { return {nullptr, a, nullptr, m, n}; }
-constexpr Entry ints(IntArray Arrays::*ip, Ext n) { return {nullptr, nullptr, ip, n, Ext::one}; }
+constexpr Entry fld(Field Arrays::*f, Ext n) { return {f, nullptr, nullptr, nullptr, n, Ext::one}; }
+constexpr Entry mat(Matrix Arrays::*a, Ext m, Ext n) { return {nullptr, a, nullptr, nullptr, m, n}; }
+constexpr Entry ints(IntArray Arrays::*ip, Ext n) { return {nullptr, nullptr, ip, nullptr, n, Ext::one}; }
+constexpr Entry work(Field SolverWork::*w, Ext n) { return {nullptr, nullptr, nullptr, w, n, Ext::one}; }
 
 using A = Arrays;
+using W = SolverWork;
 constexpr Ext NX = Ext::nx, NY = Ext::ny, NXY = Ext::nxy;
 
 // Arrays of every run, in the order of allocation: rows along the inlet and
@@ -73,9 +79,11 @@ constexpr Entry run_list[] = {
     mat(&A::au, NXY, Ext::k9), mat(&A::av, NXY, Ext::k9), mat(&A::aT, NXY, Ext::k9), mat(&A::apl, NXY, Ext::k5),
 };
 
-// Work arrays of the linear solvers, by option; the two MSI factorisations
-// share the reciprocal diagonal and the three vectors. Options 1 and 2 (and
-// any value outside 0..7) need none.
+// Work arrays of the linear solvers, by option: those of the run (the MSI
+// factors, whose two factorisations share the reciprocal diagonal and the
+// three vectors, and the band arrays), and the work space that the line
+// TDMA, Gauss-Seidel and Jacobi solvers keep. Options 1 and 2 need none of
+// the first kind, 0 and 7 none of the second, a value outside 0..7 neither.
 constexpr Entry msi_list[] = {
     mat(&A::msi9_l, NXY, Ext::k5), mat(&A::msi9_u, NXY, Ext::k4), fld(&A::msi_res, NXY), fld(&A::msi_y, NXY),
     fld(&A::msi_delta, NXY),       mat(&A::msi5_l, NXY, Ext::k4), mat(&A::msi5_u, NXY, Ext::k3),
@@ -87,6 +95,9 @@ constexpr Entry msi5_list[] = {
 };
 constexpr Entry band5_list[] = {mat(&A::ab5, Ext::ld5, NXY), ints(&A::ipiv, NXY)};
 constexpr Entry band9_list[] = {mat(&A::ab5, Ext::ld5, NXY), mat(&A::ab9, Ext::ld9, NXY), ints(&A::ipiv, NXY)};
+constexpr Entry tdma_work[] = {work(&W::tdma_p, NXY), work(&W::tdma_q, NXY)};
+constexpr Entry gauss_seidel_work[] = {work(&W::rdiag, NXY)};
+constexpr Entry jacobi_work[] = {work(&W::rdiag, NXY), work(&W::phi_new, NXY)};
 
 std::span<const Entry> solver_list(int solver) {
     switch (solver) {
@@ -100,11 +111,27 @@ std::span<const Entry> solver_list(int solver) {
     }
 }
 
+// The solvers' work space for the option: line TDMA for u, v and T with
+// options 1 to 3 (and for the pressure correction with 1 and 2),
+// Gauss-Seidel with 4, Jacobi with 5 and 6.
+std::span<const Entry> work_list(int solver) {
+    switch (solver) {
+        case 1:
+        case 2:
+        case 3: return tdma_work;
+        case 4: return gauss_seidel_work;
+        case 5:
+        case 6: return jacobi_work;
+        default: return {};
+    }
+}
+
 // Calls fn on every array that allocate_arrays creates for the solver option.
 template <class Fn>
 void each_entry(int solver, Fn&& fn) {
     for (const Entry& e : run_list) fn(e);
     for (const Entry& e : solver_list(solver)) fn(e);
+    for (const Entry& e : work_list(solver)) fn(e);
 }
 
 // The extent in 64 bits, 0 for a non-positive size; the band rows 3nx+1 and
@@ -129,14 +156,6 @@ long long extent(Ext e, const Params& q) {
 
 long long element_bytes(const Entry& e) {
     return e.ip != nullptr ? static_cast<long long>(sizeof(std::int32_t)) : static_cast<long long>(sizeof(double));
-}
-
-// The Baldwin-Lomax model's arrays, which bl_setup creates when modtur = 1
-// and keeps to the end: four centre metrics and the vorticity over the
-// volumes, and three profiles along a grid column of ny - 2 real volumes.
-long long turbulence_bytes(const Params& q) {
-    const long long nxy = std::max(q.nxy, 0), n = std::max(q.ny - 2LL, 0LL);
-    return static_cast<long long>(sizeof(double)) * (5 * nxy + 3 * n);
 }
 
 // The "Key:  value kB" entry of /proc/meminfo in bytes, or -1.
@@ -168,10 +187,9 @@ long long array_bytes(const Params& q) {
                __builtin_mul_overflow(b, element_bytes(e), &b);
         add(b);
     });
-    if (q.modtur == 1) add(turbulence_bytes(q));
+    // The turbulence model's arrays, created by bl_setup when modtur = 1.
+    if (q.modtur == 1) add(bl_array_bytes(q.nx, q.ny));
     // The post-processing's work arrays join the run's arrays after the loop.
-    // The linear solvers' own work space (at most two nxy vectors, released
-    // within each call) never meets them and is smaller, so adds nothing.
     add(post_work_bytes(q.nx, q.ny));
     return over ? -1 : bytes;
 }
@@ -222,11 +240,15 @@ void allocate_arrays(Run& run) {
     });
     if (too_large) alloc_failure(179);
 
+    // The solvers' work space holds only what this option's solvers use.
+    solver_work_reset();
+    SolverWork& sw = solver_work();
     try {
         each_entry(q.solver, [&](const Entry& e) {
             const int m = static_cast<int>(extent(e.m, q)), n = static_cast<int>(extent(e.n, q));
             if (e.f != nullptr) ar.*e.f = Field(m);
             else if (e.a != nullptr) ar.*e.a = Matrix(m, n);
+            else if (e.w != nullptr) sw.*e.w = Field(m);
             else ar.*e.ip = IntArray(m);
         });
     } catch (const std::length_error&) {
@@ -238,9 +260,11 @@ void allocate_arrays(Run& run) {
 
 void zero_arrays(Run& run) {
     Arrays& ar = run.ar;
+    SolverWork& sw = solver_work();
     each_entry(run.prm.solver, [&](const Entry& e) {
         if (e.f != nullptr) (ar.*e.f).fill(0.0);
         else if (e.a != nullptr) (ar.*e.a).fill(0.0);
+        else if (e.w != nullptr) (sw.*e.w).fill(0.0);
     });
 }
 

@@ -28,23 +28,41 @@ BaldwinLomaxState& bl_state() {
 
 void bl_reset() { bl_state() = BaldwinLomaxState{}; }
 
+namespace {
+
+// The model's arrays: the four centre metrics and the vorticity over the
+// volumes (`per_volume`), the wall-unit profiles along a column of real volumes.
+struct BlArray {
+    Field BaldwinLomaxState::*f;
+    bool per_volume;
+};
+constexpr BlArray bl_arrays[] = {
+    {&BaldwinLomaxState::xkp, true},     {&BaldwinLomaxState::ykp, true},    {&BaldwinLomaxState::xep, true},
+    {&BaldwinLomaxState::yep, true},     {&BaldwinLomaxState::vortp, true},  {&BaldwinLomaxState::yplus, false},
+    {&BaldwinLomaxState::omplus, false}, {&BaldwinLomaxState::nutplus, false},
+};
+
+long long bl_extent(const BlArray& a, int nx, int ny) {
+    const long long n = a.per_volume ? static_cast<long long>(nx) * ny : ny - 2LL;
+    return n > 0 ? n : 0;
+}
+
+}  // namespace
+
+long long bl_array_bytes(int nx, int ny) {
+    long long bytes = 0;
+    for (const BlArray& a : bl_arrays) bytes += static_cast<long long>(sizeof(double)) * bl_extent(a, nx, ny);
+    return bytes;
+}
+
 void bl_setup(int nx, int ny, const Field& X, const Field& Y) {
     // The peak of F is located through three neighbouring points of a column.
     if (ny < 5)
         stop_run("bl_setup: the Baldwin-Lomax model needs at least 3 real volumes across the nozzle (ny >= 5); ny = " +
                  int_text(ny));
-    const int nxy = nx * ny;
-    const int n = ny - 2;
     BaldwinLomaxState& s = bl_state();
     try {
-        s.xkp = Field(nxy);
-        s.ykp = Field(nxy);
-        s.xep = Field(nxy);
-        s.yep = Field(nxy);
-        s.vortp = Field(nxy);
-        s.yplus = Field(n);
-        s.omplus = Field(n);
-        s.nutplus = Field(n);
+        for (const BlArray& a : bl_arrays) s.*a.f = Field(static_cast<int>(bl_extent(a, nx, ny)));
     } catch (const std::bad_alloc&) {
         alloc_failure(41);
     }

@@ -26,6 +26,9 @@ void bl_reset();
 // start-up. Stops the run when a column has fewer than three real volumes.
 void bl_setup(int nx, int ny, const Field& X, const Field& Y);
 
+// Bytes of the arrays that bl_setup creates for the grid.
+long long bl_array_bytes(int nx, int ny);
+
 // Eddy viscosity vtp (Pa.s) in the real volumes from the time-level means;
 // vln must hold the laminar face viscosity. A column without shear at its
 // wall face (u_tau = 0) gets zero eddy viscosity.

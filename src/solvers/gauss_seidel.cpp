@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "solvers/views.hpp"
+#include "solvers/work.hpp"
 
 namespace kalnoz {
 
@@ -59,12 +60,11 @@ struct Coef5 {
     }
 };
 
-// Reciprocals of the centre coefficients, formed once per call.
-std::unique_ptr<double[]> reciprocals(int nxy, CView aP) {
-    auto rdiag = work_array(nxy);
-    double* r = rdiag.get();
+// Reciprocals of the centre coefficients, formed once per call in rdiag.
+CView reciprocals(int nxy, CView aP) {
+    double* const r = work_space(solver_work().rdiag, nxy);
     for (int np = 1; np <= nxy; ++np) r[np - 1] = 1.0 / aP(np);
-    return rdiag;
+    return CView{r};
 }
 
 // New value of a visited volume: -(sum - b)*rdiag, or -(sum - b)/aP when no
@@ -116,9 +116,7 @@ void sweep(int nx, int ny, const Coef& a, CView b, CView rdiag, CView src, MView
 template <class Coef>
 void gauss_seidel(int nx, int ny, int nxy, int nitm, const Matrix& a, const Field& b, Field& phi, bool recip) {
     const Coef c(a);
-    std::unique_ptr<double[]> rdiag;
-    if (recip) rdiag = reciprocals(nxy, c.P);
-    const CView r{rdiag.get()};
+    const CView r = recip ? reciprocals(nxy, c.P) : CView{nullptr};
     for (int it = 1; it <= nitm; ++it) {
         if (recip) sweep<false, true>(nx, ny, c, cview(b), r, cview(phi), mview(phi));
         else sweep<false, false>(nx, ny, c, cview(b), r, cview(phi), mview(phi));
@@ -131,11 +129,9 @@ void gauss_seidel(int nx, int ny, int nxy, int nitm, const Matrix& a, const Fiel
 template <class Coef>
 void jacobi(int nx, int ny, int nxy, int nitm, const Matrix& a, const Field& b, Field& phi) {
     const Coef c(a);
-    const auto rdiag = reciprocals(nxy, c.P);
-    const auto phi_new = work_array(nxy);
-    const CView r{rdiag.get()};
+    const CView r = reciprocals(nxy, c.P);
     double* const old_values = phi.data();
-    double* const new_values = phi_new.get();
+    double* const new_values = work_space(solver_work().phi_new, nxy);
     std::copy(old_values, old_values + std::max(nxy, 0), new_values);
     double* src = old_values;
     double* dst = new_values;

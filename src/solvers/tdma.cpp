@@ -1,6 +1,7 @@
 #include "solvers/tdma.hpp"
 
 #include "solvers/views.hpp"
+#include "solvers/work.hpp"
 
 namespace kalnoz {
 
@@ -170,9 +171,11 @@ void rhs_y5(int nx, int ny, const Matrix& a, CView b, CView f, MView q) {
 template <bool nine, bool with_y>
 void solve_tdma(int nx, int ny, int nitm, const Matrix& a, const Field& b, Field& phi) {
     const int nxy = nx * ny;
-    const auto tdma_p = work_array(nxy), tdma_q = work_array(nxy);
-    const MView p{tdma_p.get()}, q{tdma_q.get()}, f = mview(phi);
-    const CView cp{tdma_p.get()}, cq{tdma_q.get()}, cf = cview(phi), cb = cview(b);
+    SolverWork& w = solver_work();
+    double* const tdma_p = work_space(w.tdma_p, nxy);
+    double* const tdma_q = work_space(w.tdma_q, nxy);
+    const MView p{tdma_p}, q{tdma_q}, f = mview(phi);
+    const CView cp{tdma_p}, cq{tdma_q}, cf = cview(phi), cb = cview(b);
     const int kS = nine ? c9::S : c5::S, kW = nine ? c9::W : c5::W, kP = nine ? c9::P : c5::P,
               kE = nine ? c9::E : c5::E, kN = nine ? c9::N : c5::N;
     const CView aS = cview(a, kS), aW = cview(a, kW), aP = cview(a, kP), aE = cview(a, kE), aN = cview(a, kN);

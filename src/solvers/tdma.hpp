@@ -2,7 +2,8 @@
 // solved together, the neighbours off the line taken to the right-hand side
 // with the values they held at the start of the sweep (block Jacobi by lines).
 // A cycle is a sweep along x, then, in the _xy routines, a sweep along y on
-// what the x sweep wrote. Each call allocates its two work arrays of nx*ny.
+// what the x sweep wrote. The two work arrays of nx*ny are the solvers' work
+// space (tdma_p, tdma_q), reserved at start-up.
 #pragma once
 
 #include "common/arrays.hpp"

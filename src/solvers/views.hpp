@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
 
 #include "common/arrays.hpp"
@@ -47,14 +46,19 @@ inline void sweep_rows(int nx, int ny, Edge&& edge, Inner&& inner) {
     }
 }
 
-// Work space of n doubles that lives for one call of a solver; a failed
-// allocation ends the run with error 41.
-inline std::unique_ptr<double[]> work_array(int n) {
-    try {
-        return std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(n > 0 ? n : 0));
-    } catch (const std::bad_alloc&) {
-        alloc_failure(41);
+// The first n elements of one array of the solvers' work space. In a run it
+// was reserved for the grid at start-up and is used as it is; a caller with a
+// larger grid (a unit test) grows it once. A failed allocation ends the run
+// with error 41.
+inline double* work_space(Field& w, int n) {
+    if (w.size() < n) {
+        try {
+            w = Field(n);
+        } catch (const std::bad_alloc&) {
+            alloc_failure(41);
+        }
     }
+    return w.data();
 }
 
 }  // namespace kalnoz

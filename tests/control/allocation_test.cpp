@@ -1,5 +1,6 @@
 // Array allocation: the extent of every array, the solver work arrays of each
-// option, the zeroing, and the two allocation failures.
+// option, the zeroing, the two allocation failures, and the solvers working in
+// the space reserved for them.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "results/post_processing.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/tdma.hpp"
+#include "solvers/work.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KALNOZ_ASAN 1
@@ -37,15 +39,16 @@
 #define KALNOZ_ASAN 0
 #endif
 
-// Every byte this test program asks of operator new is counted, so that a
-// test can measure what a routine really allocates, apart from any list of
-// arrays the program keeps. The whole unaligned family is replaced, so that
-// each block is released by the allocator that made it.
+// Every call of operator new in this test program and every byte it asks for
+// are counted, so that a test can measure what a routine really allocates,
+// apart from any list of arrays the program keeps. The whole unaligned family
+// is replaced, so that each block is released by the allocator that made it.
 namespace {
-std::atomic<long long> new_bytes{0};
+std::atomic<long long> new_bytes{0}, new_calls{0};
 
 void* counted_new(std::size_t n) {
     new_bytes.fetch_add(static_cast<long long>(n), std::memory_order_relaxed);
+    new_calls.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n > 0 ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -67,6 +70,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace kalnoz_test {
+// Calls of operator new so far, for the tests of the other files.
+long long operator_new_calls() { return new_calls.load(); }
+}  // namespace kalnoz_test
 
 namespace kalnoz {
 namespace {
@@ -142,23 +150,26 @@ struct WorkCase {
     std::pair<int, int> msi9_l, msi9_u, msi5_l, msi5_u, ab5, ab9;
     int vectors;  // extent of msi_res, msi_y, msi_delta, msi_dinv
     int ipiv;
+    int tdma, rdiag, phi_new;  // the solvers' work space: tdma_p and tdma_q, rdiag, phi_new
 };
 
 TEST(AllocateArrays, SolverWorkArraysFollowTheOption) {
     // nx = 5, ny = 4, nxy = 20: ab5 has 3*5+1 = 16 rows and ab9 3*5+4 = 19.
     const std::pair<int, int> none{0, 0};
     const WorkCase cases[] = {
-        {0, {20, 5}, {20, 4}, {20, 4}, {20, 3}, none, none, 20, 0},
-        {1, none, none, none, none, none, none, 0, 0},
-        {2, none, none, none, none, none, none, 0, 0},
-        {3, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
-        {4, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
-        {5, none, none, {20, 4}, {20, 3}, none, none, 20, 0},
-        {6, none, none, none, none, {16, 20}, none, 0, 20},
-        {7, none, none, none, none, {16, 20}, {19, 20}, 0, 20},
-        {8, none, none, none, none, none, none, 0, 0},
-        {-1, none, none, none, none, none, none, 0, 0},
+        {0, {20, 5}, {20, 4}, {20, 4}, {20, 3}, none, none, 20, 0, 0, 0, 0},
+        {1, none, none, none, none, none, none, 0, 0, 20, 0, 0},
+        {2, none, none, none, none, none, none, 0, 0, 20, 0, 0},
+        {3, none, none, {20, 4}, {20, 3}, none, none, 20, 0, 20, 0, 0},
+        {4, none, none, {20, 4}, {20, 3}, none, none, 20, 0, 0, 20, 0},
+        {5, none, none, {20, 4}, {20, 3}, none, none, 20, 0, 0, 20, 20},
+        {6, none, none, none, none, {16, 20}, none, 0, 20, 0, 20, 20},
+        {7, none, none, none, none, {16, 20}, {19, 20}, 0, 20, 0, 0, 0},
+        {8, none, none, none, none, none, none, 0, 0, 0, 0, 0},
+        {-1, none, none, none, none, none, none, 0, 0, 0, 0, 0},
     };
+    // The cases run in turn in one process: each option's work space replaces
+    // the one before, it does not add to it.
     for (const auto& c : cases) {
         SCOPED_TRACE("solver = " + std::to_string(c.solver));
         kalnoz::Run run = sized_run(5, 4, c.solver);
@@ -175,7 +186,13 @@ TEST(AllocateArrays, SolverWorkArraysFollowTheOption) {
         EXPECT_EQ(static_cast<std::size_t>(extent(A.ab9).first) * extent(A.ab9).second, A.ab9.d.size());
         for (const Field* f : {&A.msi_res, &A.msi_y, &A.msi_delta, &A.msi_dinv}) EXPECT_EQ(f->size(), c.vectors);
         EXPECT_EQ(A.ipiv.size(), c.ipiv);
+        const SolverWork& w = solver_work();
+        EXPECT_EQ(w.tdma_p.size(), c.tdma);
+        EXPECT_EQ(w.tdma_q.size(), c.tdma);
+        EXPECT_EQ(w.rdiag.size(), c.rdiag);
+        EXPECT_EQ(w.phi_new.size(), c.phi_new);
     }
+    solver_work_reset();
 }
 
 TEST(AllocateArrays, BandRowsForAHundredVolumesAlongCsi) {
@@ -270,8 +287,9 @@ TEST(AllocateArraysFailure, MemoryThatCannotBeHadEndsWithError41) {
 }
 
 // The bytes that the memory check adds up are those that the run really
-// allocates: allocate_arrays, the turbulence model's arrays when modtur = 1,
-// and the post-processing's work arrays, measured at operator new.
+// allocates: allocate_arrays (the solvers' work space included), the
+// turbulence model's arrays when modtur = 1, and the post-processing's work
+// arrays, measured at operator new.
 TEST(ArrayBytes, CountsEveryArrayThatTheRunAllocates) {
     for (auto [nx, ny] : {std::pair{7, 5}, std::pair{-3, 4}, std::pair{-3, -4}}) {
         for (int modtur : {0, 1}) {
@@ -295,36 +313,61 @@ TEST(ArrayBytes, CountsEveryArrayThatTheRunAllocates) {
     EXPECT_EQ(array_bytes(sized_run(62, 100002, 0).prm), 8LL * (9 * 100002 + 8 * 62 + 130LL * 62 * 100002));
 }
 
-// The work space that a linear solver takes and releases within one call
-// lives only in the loop, and the post-processing's work arrays only after
-// it: the memory check counts the larger, which must be the post-processing's.
-TEST(ArrayBytes, NoSolverTakesMoreWorkSpaceThanThePostProcessing) {
+// Once allocate_arrays has reserved the work space of an option, every solver
+// that the option calls works in it and allocates nothing, whatever space an
+// earlier call on a larger grid left.
+TEST(SolverWork, EverySolverWorksInTheSpaceItsOptionReserves) {
     const int nx = 5, ny = 4, nxy = 20;
     struct SolverCase {
         const char* name;
-        bool nine;  // a nine-diagonal system, else a five-diagonal one
-        std::function<void(const Matrix&, const Field&, Field&)> solve;
+        std::vector<int> options;  // the options whose runs call it (none: the solver needs no work space)
+        bool nine;                 // a nine-diagonal system, else a five-diagonal one
+        std::function<void(int, int, const Matrix&, const Field&, Field&)> solve;
     };
     const SolverCase solvers[] = {
-        {"tdma9_xy", true, [](auto& a, auto& b, auto& f) { solve_tdma9_xy(nx, ny, 1, a, b, f); }},
-        {"tdma9_x", true, [](auto& a, auto& b, auto& f) { solve_tdma9_x(nx, ny, 1, a, b, f); }},
-        {"tdma5_xy", false, [](auto& a, auto& b, auto& f) { solve_tdma5_xy(nx, ny, 1, a, b, f); }},
-        {"tdma5_x", false, [](auto& a, auto& b, auto& f) { solve_tdma5_x(nx, ny, 1, a, b, f); }},
-        {"gauss_seidel9", true, [](auto& a, auto& b, auto& f) { solve_gauss_seidel9(nx, ny, nxy, 1, a, b, f); }},
-        {"gauss_seidel5", false, [](auto& a, auto& b, auto& f) { solve_gauss_seidel5(nx, ny, nxy, 1, a, b, f); }},
-        {"jacobi9", true, [](auto& a, auto& b, auto& f) { solve_jacobi9(nx, ny, nxy, 1, a, b, f); }},
-        {"jacobi5", false, [](auto& a, auto& b, auto& f) { solve_jacobi5(nx, ny, nxy, 1, a, b, f); }},
+        {"tdma9_xy", {1}, true, [](int x, int y, auto& a, auto& b, auto& f) { solve_tdma9_xy(x, y, 2, a, b, f); }},
+        {"tdma9_x", {2, 3}, true, [](int x, int y, auto& a, auto& b, auto& f) { solve_tdma9_x(x, y, 2, a, b, f); }},
+        {"tdma5_xy", {1}, false, [](int x, int y, auto& a, auto& b, auto& f) { solve_tdma5_xy(x, y, 2, a, b, f); }},
+        {"tdma5_x", {2}, false, [](int x, int y, auto& a, auto& b, auto& f) { solve_tdma5_x(x, y, 2, a, b, f); }},
+        {"gauss_seidel9", {4}, true,
+         [](int x, int y, auto& a, auto& b, auto& f) { solve_gauss_seidel9(x, y, x * y, 2, a, b, f); }},
+        {"jacobi9", {5, 6}, true,
+         [](int x, int y, auto& a, auto& b, auto& f) { solve_jacobi9(x, y, x * y, 2, a, b, f); }},
+        {"gauss_seidel5", {}, false,
+         [](int x, int y, auto& a, auto& b, auto& f) { solve_gauss_seidel5(x, y, x * y, 2, a, b, f); }},
+        {"jacobi5", {5, 6}, false,
+         [](int x, int y, auto& a, auto& b, auto& f) { solve_jacobi5(x, y, x * y, 2, a, b, f); }},
     };
-    Matrix a9(nxy, 9), a5(nxy, 5);
-    for (int np = 1; np <= nxy; ++np) {
-        a9(np, c9::P) = 1.0;
-        a5(np, c5::P) = 1.0;
-    }
-    const Field b(nxy, 1.0);
+    // Centre-only systems of the run's grid and of a smaller one.
+    auto centre_only = [](int n, bool nine) {
+        Matrix a(n, nine ? 9 : 5);
+        for (int np = 1; np <= n; ++np) a(np, nine ? c9::P : c5::P) = 2.0;
+        return a;
+    };
     for (const SolverCase& c : solvers) {
-        Field phi(nxy);
-        EXPECT_LE(bytes_allocated_by([&] { c.solve(c.nine ? a9 : a5, b, phi); }), post_work_bytes(nx, ny)) << c.name;
+        const Matrix a = centre_only(nxy, c.nine), a_small = centre_only(6, c.nine);
+        const Field b(nxy, 1.0);
+        for (int option : c.options.empty() ? std::vector<int>{0} : c.options) {
+            SCOPED_TRACE(std::string(c.name) + ", solver = " + std::to_string(option));
+            kalnoz::Run run = sized_run(nx, ny, option);
+            allocate_arrays(run);
+            Field phi(nxy);
+            EXPECT_EQ(bytes_allocated_by([&] { c.solve(nx, ny, a, b, phi); }), 0);
+            EXPECT_EQ(phi(npij(nx, 2, 2)), 0.5);
+            EXPECT_EQ(bytes_allocated_by([&] { c.solve(3, 2, a_small, b, phi); }), 0);
+            EXPECT_EQ(bytes_allocated_by([&] { c.solve(nx, ny, a, b, phi); }), 0);
+        }
     }
+    // A grid larger than the space reserved (a unit test's) grows it once.
+    kalnoz::Run run = sized_run(3, 2, 1);
+    allocate_arrays(run);
+    const Matrix a = centre_only(nxy, true);
+    const Field b(nxy, 1.0);
+    Field phi(nxy);
+    EXPECT_EQ(bytes_allocated_by([&] { solve_tdma9_xy(nx, ny, 1, a, b, phi); }),
+              2 * nxy * static_cast<long long>(sizeof(double)));
+    EXPECT_EQ(bytes_allocated_by([&] { solve_tdma9_xy(nx, ny, 1, a, b, phi); }), 0);
+    solver_work_reset();
 }
 
 // A grid that does not fit under the process's address-space limit is refused

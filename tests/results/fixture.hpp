@@ -65,31 +65,40 @@ class GnuplotDir : public ResultsDir {
     bool fake_gnuplot() const override { return false; }
 };
 
-// What the program and its children write on the error stream between
-// construction and stop(), kept in a file.
-class StderrCapture {
+// What the program and its children write on a standard stream (1 the
+// screen, 2 the error stream) between construction and stop(), kept in a file.
+class StreamCapture {
   public:
-    explicit StderrCapture(std::string path) : path_(std::move(path)) {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 2);
-        ::close(fd);
+    StreamCapture(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+        flush();
+        saved_ = ::dup(fd_);
+        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(file, fd_);
+        ::close(file);
     }
     std::string stop() {
         if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, 2);
+            flush();
+            ::dup2(saved_, fd_);
             ::close(saved_);
             saved_ = -1;
         }
         return read_file(path_);
     }
-    ~StderrCapture() { stop(); }
+    ~StreamCapture() { stop(); }
 
   private:
+    void flush() const { std::fflush(fd_ == 1 ? stdout : stderr); }
+    int fd_;
     std::string path_;
     int saved_ = -1;
+};
+
+struct StdoutCapture : StreamCapture {
+    explicit StdoutCapture(std::string path) : StreamCapture(1, std::move(path)) {}
+};
+struct StderrCapture : StreamCapture {
+    explicit StderrCapture(std::string path) : StreamCapture(2, std::move(path)) {}
 };
 
 // The source tree, for the example case.

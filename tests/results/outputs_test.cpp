@@ -15,6 +15,7 @@ namespace {
 
 using testing::make_program;
 using testing::read_file;
+using testing::StdoutCapture;
 
 TEST(Identifier, LeadingAndTrailingBlanksGoInnerBlanksStay) {
     EXPECT_EQ(sim_identifier("   nozzle run 2    "), "nozzle run 2");
@@ -73,32 +74,6 @@ TEST_F(OutsidePrograms, GnuplotUnderTheWorkingFolderIsPreferredAndGetsTheScriptA
     run_gnuplot("./kalnoz-output/kalnoz-run 1-grid.gnu   ");
     EXPECT_EQ(gnuplot_runs(), std::vector<std::string>{"./kalnoz-output/kalnoz-run 1-grid.gnu"});
 }
-
-// The screen between construction and stop(), kept in a file.
-class StdoutCapture {
-  public:
-    explicit StdoutCapture(std::string path) : path_(std::move(path)) {
-        std::fflush(stdout);
-        saved_ = ::dup(1);
-        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 1);
-        ::close(fd);
-    }
-    std::string stop() {
-        if (saved_ >= 0) {
-            std::fflush(stdout);
-            ::dup2(saved_, 1);
-            ::close(saved_);
-            saved_ = -1;
-        }
-        return read_file(path_);
-    }
-    ~StdoutCapture() { stop(); }
-
-  private:
-    std::string path_;
-    int saved_ = -1;
-};
 
 // A gnuplot that cannot be started is told once on the screen, by the program
 // tried, and the run goes on; one that runs, even to a failure, is not.
