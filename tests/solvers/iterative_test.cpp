@@ -11,6 +11,7 @@
 #include "solvers/msi9.hpp"
 #include "solvers/norms.hpp"
 #include "solvers/tdma.hpp"
+#include "solvers/work.hpp"
 #include "systems.hpp"
 
 namespace kalnoz::test {
@@ -119,6 +120,48 @@ TEST_P(Iterative, NitmNotPositiveLeavesPhiUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Solvers, Iterative, testing::ValuesIn(solvers()),
                          [](const testing::TestParamInfo<Solver>& p) { return p.param.name; });
+
+// The solvers whose work space outlives every call (every one but MSI, which
+// works in the arrays it is given): what one solve leaves in it, for this grid
+// or a larger one, must play no part in the next.
+std::vector<Solver> work_space_solvers() {
+    std::vector<Solver> with_work;
+    for (const Solver& s : solvers())
+        if (!s.name.starts_with("msi")) with_work.push_back(s);
+    return with_work;
+}
+
+class WorkSpace : public testing::TestWithParam<Solver> {};
+
+// Every work array larger than the grid and full of not-a-numbers, as no
+// solve leaves it.
+void spoil_work_space(int n) {
+    SolverWork& w = solver_work();
+    for (Field* f : {&w.tdma_p, &w.tdma_q, &w.rdiag, &w.phi_new}) *f = Field(n, nan);
+}
+
+// Three cycles or sweeps, so that a Jacobi sweep also reads the values that
+// the previous one wrote into phi_new, corners included, and the last one's
+// are copied back.
+TEST_P(WorkSpace, SolveIsTheSameWhateverTheWorkSpaceHeld) {
+    const Solver& c = GetParam();
+    const System s = boundary_system(6, 5, c.nine, 11);
+    Field start(s.nxy);
+    for (int np = 1; np <= s.nxy; ++np) start(np) = 0.01 * np;
+
+    solver_work_reset();
+    Field fresh = start;
+    c.run(s, fresh, 3);
+
+    spoil_work_space(2 * s.nxy);
+    Field reused = start;
+    c.run(s, reused, 3);
+    for (int np = 1; np <= s.nxy; ++np) ASSERT_EQ(reused(np), fresh(np)) << "np = " << np;
+    solver_work_reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Solvers, WorkSpace, testing::ValuesIn(work_space_solvers()),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace kalnoz::test
