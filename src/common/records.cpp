@@ -1274,8 +1274,10 @@ std::string int_text(long long v) {
     return std::string(buf, res.ptr);
 }
 
+std::string real_text(double x) { return trim(adjustl(free_double(x))); }
+
 std::string number_text(double x) {
-    if (!std::isfinite(x)) return trim(adjustl(free_double(x)));
+    if (!std::isfinite(x)) return real_text(x);
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", x);
     return text;

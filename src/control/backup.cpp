@@ -59,7 +59,7 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
     // numbers its iterations from the stored one.
     if (!(std::isfinite(norm1) && norm1 > 0.0))
         stop_run("load_backup: Backup file " + name + " holds the reference norm norm1 = " +
-                 trim(adjustl(free_double(norm1))) + "; it must be a finite number above 0");
+                 real_text(norm1) + "; it must be a finite number above 0");
     if (it < 0)
         stop_run("load_backup: Backup file " + name + " holds iteration " + int_text(it) +
                  "; a stored iteration is 0 or more");

@@ -80,9 +80,6 @@ void check_run_options(const Params& prm) {
     if (prm.w_g == 0) stop_run("init: w_g = 0: the sampling step of the graphics data must not be 0");
 }
 
-// A real value as a free-format record writes it, without its blanks.
-std::string real_text(double x) { return trim(adjustl(free_double(x))); }
-
 // A physical quantity that must be positive, named with its unit.
 void require_above_zero(double value, const char* name, const char* what, const char* unit) {
     if (!(value > 0.0))
@@ -151,7 +148,7 @@ void check_solver_counts(const Params& q) {
 // by more than 0.1 % the run compares two gases: it says so once, on the
 // screen and in the listing, and goes on.
 void warn_gas_pair(const Params& q) {
-    const double gcp = specific_heat_cp / (specific_heat_cp - q.Rg);
+    const double gcp = flow_gamma(q.Rg);
     if (std::abs(q.gamma - gcp) <= 1.0e-3 * gcp) return;
     const std::string first = "init: warning: gamma = " + real_text(q.gamma) +
                               ", but the flow solution takes cp/(cp - Rg) = " + real_text(gcp) + " (cp = " +

@@ -31,7 +31,7 @@ void set_specific_heats(int nx, int ny, double Rg, Field& cp, Field& gcp) {
     const int nxy = nx * ny;
     for (int np = 1; np <= nxy; ++np) {
         cp(np) = specific_heat_cp;
-        gcp(np) = specific_heat_cp / (specific_heat_cp - Rg);
+        gcp(np) = flow_gamma(Rg);
     }
 }
 

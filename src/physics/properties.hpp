@@ -14,6 +14,9 @@ inline constexpr double thermal_conductivity = 1.0e-3; // W/(m.K)
 void set_wall_temperature(int nx, Field& Tw);
 
 // cp and the ratio cp/(cp - Rg) that cp and the gas constant imply.
+// The ratio of specific heats of the flow solution's gas, cp/(cp - Rg).
+inline double flow_gamma(double Rg) { return specific_heat_cp / (specific_heat_cp - Rg); }
+
 void set_specific_heats(int nx, int ny, double Rg, Field& cp, Field& gcp);
 
 // Laminar viscosity in every volume.

@@ -28,6 +28,12 @@ void set_boundary_values(int nx, int ny, Field& f) {
 
 }  // namespace
 
+double wall_node_x(int nx, int ny, const Field& X, int i) {
+    if (i == 1) return X(npij(nx, 1, ny - 1));
+    if (i == nx) return X(npij(nx, nx - 1, ny - 1));
+    return (X(npij(nx, i, ny - 1)) + X(npij(nx, i - 1, ny - 1))) * 0.5;
+}
+
 void set_boundary_nodes(int nx, int ny, const Field& X, const Field& Y, Field& xp, Field& yp, Field& u, Field& v,
                         Field& p, Field& T) {
     // Positions: the midpoint of each boundary face, from its two corner
@@ -51,14 +57,12 @@ void set_boundary_nodes(int nx, int ny, const Field& X, const Field& Y, Field& x
     yp(npij(nx, 1, 1)) = Y(npij(nx, 1, 1));
     xp(npij(nx, nx, 1)) = X(npij(nx, nx - 1, 1));
     yp(npij(nx, nx, 1)) = Y(npij(nx, nx - 1, 1));
+    for (int i = 1; i <= nx; ++i) xp(npij(nx, i, ny)) = wall_node_x(nx, ny, X, i);
     for (int i = 2; i <= nx - 1; ++i) {
         const int np = npij(nx, i, ny);
-        xp(np) = (X(npij(nx, i, ny - 1)) + X(npij(nx, i - 1, ny - 1))) * 0.5;
         yp(np) = (Y(npij(nx, i, ny - 1)) + Y(npij(nx, i - 1, ny - 1))) * 0.5;
     }
-    xp(npij(nx, 1, ny)) = X(npij(nx, 1, ny - 1));
     yp(npij(nx, 1, ny)) = Y(npij(nx, 1, ny - 1));
-    xp(npij(nx, nx, ny)) = X(npij(nx, nx - 1, ny - 1));
     yp(npij(nx, nx, ny)) = Y(npij(nx, nx - 1, ny - 1));
 
     // Values: the same rules applied to each field in turn.

@@ -5,6 +5,11 @@
 
 namespace kalnoz {
 
+// The x of wall node i (fictitious row ny) as set_boundary_nodes places it:
+// the wall's ends at its first and last corner points, the midpoints of the
+// wall faces between them.
+double wall_node_x(int nx, int ny, const Field& X, int i);
+
 // Replaces each fictitious node of xp, yp, u, v, p, T by the midpoint of its
 // boundary face (corners: the domain corner and a three-node mean).
 void set_boundary_nodes(int nx, int ny, const Field& X, const Field& Y, Field& xp, Field& yp, Field& u, Field& v,

@@ -7,6 +7,7 @@
 #include "common/records.hpp"
 #include "common/section.hpp"
 #include "control/input.hpp"
+#include "results/fictitious_nodes.hpp"
 
 namespace kalnoz {
 
@@ -89,15 +90,6 @@ constexpr const char* taps_file = "./kalnoz-input/pontos_experimentais.txt";
 // Whether the wall interval from node x = xa to node x = xb holds the tap at
 // x, both ends included.
 bool holds_tap(double xa, double xb, double x) { return xa <= x && x <= xb; }
-
-// The x of wall node i (fictitious row ny) where the post-processing puts it
-// before the interpolation: the wall's ends at its first and last corner
-// points, the midpoints of the wall faces between them.
-double wall_node_x(int nx, int ny, const Field& X, int i) {
-    if (i == 1) return X(npij(nx, 1, ny - 1));
-    if (i == nx) return X(npij(nx, nx - 1, ny - 1));
-    return (X(npij(nx, i, ny - 1)) + X(npij(nx, i - 1, ny - 1))) * 0.5;
-}
 
 // The performance of one solution from its mass flow rate and its dynamic and
 // pressure thrusts, in the order of its listing block: total thrusts at sea
@@ -249,11 +241,11 @@ void check_taps(int nx, int ny, const Field& X) {
         }
         if (placed) continue;
         const std::string wall = "off the nozzle wall, which runs from x = " +
-                                 trim(adjustl(free_double(wall_node_x(nx, ny, X, 1)))) + " m at the inlet to " +
-                                 trim(adjustl(free_double(wall_node_x(nx, ny, X, nx)))) + " m at the exit";
+                                 real_text(wall_node_x(nx, ny, X, 1)) + " m at the inlet to " +
+                                 real_text(wall_node_x(nx, ny, X, nx)) + " m at the exit";
         if (given[k]) {
             stop_run(std::string("check_taps: ") + taps_file + " puts experimental point " + int_text(k) +
-                     " at x = " + trim(adjustl(free_double(xexp[k]))) + " m, " + wall);
+                     " at x = " + real_text(xexp[k]) + " m, " + wall);
         }
         stop_run(std::string("check_taps: ") + taps_file + " ends its list at the record of point " + int_text(n) +
                  " before a record of experimental point " + int_text(k) + ", which stays at x = 0 m, " + wall);
