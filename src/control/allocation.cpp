@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <span>
-#include <stdexcept>
 
+#include "common/array_list.hpp"
 #include "common/failures.hpp"
 #include "common/records.hpp"
 #include "physics/baldwin_lomax.hpp"
@@ -24,29 +23,22 @@ namespace kalnoz {
 
 namespace {
 
-// One extent of an array: a grid size (fictitious volumes included), the band
-// rows of the band solvers, or a fixed number of coefficient columns.
-enum class Ext { one, nx, ny, nxy, ld5, ld9, k3, k4, k5, k9 };
-
-// One array of the run and its extents (rows, columns); exactly one of the
-// four members is set, and a one-dimensional array has columns = one. `w`
-// names an array of the solvers' work space, which the solvers keep.
-struct Entry {
-    Field Arrays::*f = nullptr;
-    Matrix Arrays::*a = nullptr;
-    IntArray Arrays::*ip = nullptr;
-    Field SolverWork::*w = nullptr;
-    Ext m = Ext::one, n = Ext::one;
-};
-
-constexpr Entry fld(Field Arrays::*f, Ext n) { return {f, nullptr, nullptr, nullptr, n, Ext::one}; }
-constexpr Entry mat(Matrix Arrays::*a, Ext m, Ext n) { return {nullptr, a, nullptr, nullptr, m, n}; }
-constexpr Entry ints(IntArray Arrays::*ip, Ext n) { return {nullptr, nullptr, ip, nullptr, n, Ext::one}; }
-constexpr Entry work(Field SolverWork::*w, Ext n) { return {nullptr, nullptr, nullptr, w, n, Ext::one}; }
-
 using A = Arrays;
 using W = SolverWork;
-constexpr Ext NX = Ext::nx, NY = Ext::ny, NXY = Ext::nxy;
+using Entry = ArrayEntry<Arrays>;
+using WorkEntry = ArrayEntry<SolverWork>;
+
+constexpr Entry fld(Field A::*f, Extent n) { return field_entry(f, n); }
+constexpr Entry mat(Matrix A::*a, Extent m, Extent n) { return matrix_entry(a, m, n); }
+constexpr Entry ints(IntArray A::*ip, Extent n) { return ints_entry(ip, n); }
+constexpr WorkEntry work(Field W::*w, Extent n) { return field_entry(w, n); }
+
+// Extents of the run's arrays: the grid sizes, the band rows 3nx+1 and 3nx+4
+// that hold the nx sub- and super-diagonals of the two band systems and the
+// fill-in of their factorisations, and the coefficient columns.
+constexpr Extent NX = ext::nx, NY = ext::ny, NXY = ext::nxy;
+constexpr Extent LD5{0, 3, 0, 1}, LD9{0, 3, 0, 4};
+constexpr Extent K3 = ext::cols(3), K4 = ext::cols(4), K5 = ext::cols(5), K9 = ext::cols(9);
 
 // Arrays of every run, in the order of allocation: rows along the inlet and
 // exit, columns along the wall and the one-dimensional solution, the 76 field,
@@ -76,7 +68,7 @@ constexpr Entry run_list[] = {
     fld(&A::Vcna, NXY), fld(&A::vtp, NXY), fld(&A::rom, NXY), fld(&A::ronm, NXY), fld(&A::um, NXY),
     fld(&A::vm, NXY), fld(&A::rona, NXY), fld(&A::g, NXY),
 
-    mat(&A::au, NXY, Ext::k9), mat(&A::av, NXY, Ext::k9), mat(&A::aT, NXY, Ext::k9), mat(&A::apl, NXY, Ext::k5),
+    mat(&A::au, NXY, K9), mat(&A::av, NXY, K9), mat(&A::aT, NXY, K9), mat(&A::apl, NXY, K5),
 };
 
 // Work arrays of the linear solvers, by option: those of the run (the MSI
@@ -85,19 +77,18 @@ constexpr Entry run_list[] = {
 // TDMA, Gauss-Seidel and Jacobi solvers keep. Options 1 and 2 need none of
 // the first kind, 0 and 7 none of the second, a value outside 0..7 neither.
 constexpr Entry msi_list[] = {
-    mat(&A::msi9_l, NXY, Ext::k5), mat(&A::msi9_u, NXY, Ext::k4), fld(&A::msi_res, NXY), fld(&A::msi_y, NXY),
-    fld(&A::msi_delta, NXY),       mat(&A::msi5_l, NXY, Ext::k4), mat(&A::msi5_u, NXY, Ext::k3),
-    fld(&A::msi_dinv, NXY),
+    mat(&A::msi9_l, NXY, K5), mat(&A::msi9_u, NXY, K4), fld(&A::msi_res, NXY), fld(&A::msi_y, NXY),
+    fld(&A::msi_delta, NXY),  mat(&A::msi5_l, NXY, K4), mat(&A::msi5_u, NXY, K3), fld(&A::msi_dinv, NXY),
 };
 constexpr Entry msi5_list[] = {
-    mat(&A::msi5_l, NXY, Ext::k4), mat(&A::msi5_u, NXY, Ext::k3), fld(&A::msi_dinv, NXY),
-    fld(&A::msi_res, NXY),         fld(&A::msi_y, NXY),           fld(&A::msi_delta, NXY),
+    mat(&A::msi5_l, NXY, K4), mat(&A::msi5_u, NXY, K3), fld(&A::msi_dinv, NXY),
+    fld(&A::msi_res, NXY),    fld(&A::msi_y, NXY),      fld(&A::msi_delta, NXY),
 };
-constexpr Entry band5_list[] = {mat(&A::ab5, Ext::ld5, NXY), ints(&A::ipiv, NXY)};
-constexpr Entry band9_list[] = {mat(&A::ab5, Ext::ld5, NXY), mat(&A::ab9, Ext::ld9, NXY), ints(&A::ipiv, NXY)};
-constexpr Entry tdma_work[] = {work(&W::tdma_p, NXY), work(&W::tdma_q, NXY)};
-constexpr Entry gauss_seidel_work[] = {work(&W::rdiag, NXY)};
-constexpr Entry jacobi_work[] = {work(&W::rdiag, NXY), work(&W::phi_new, NXY)};
+constexpr Entry band5_list[] = {mat(&A::ab5, LD5, NXY), ints(&A::ipiv, NXY)};
+constexpr Entry band9_list[] = {mat(&A::ab5, LD5, NXY), mat(&A::ab9, LD9, NXY), ints(&A::ipiv, NXY)};
+constexpr WorkEntry tdma_work[] = {work(&W::tdma_p, NXY), work(&W::tdma_q, NXY)};
+constexpr WorkEntry gauss_seidel_work[] = {work(&W::rdiag, NXY)};
+constexpr WorkEntry jacobi_work[] = {work(&W::rdiag, NXY), work(&W::phi_new, NXY)};
 
 std::span<const Entry> solver_list(int solver) {
     switch (solver) {
@@ -114,7 +105,7 @@ std::span<const Entry> solver_list(int solver) {
 // The solvers' work space for the option: line TDMA for u, v and T with
 // options 1 to 3 (and for the pressure correction with 1 and 2),
 // Gauss-Seidel with 4, Jacobi with 5 and 6.
-std::span<const Entry> work_list(int solver) {
+std::span<const WorkEntry> work_list(int solver) {
     switch (solver) {
         case 1:
         case 2:
@@ -126,37 +117,8 @@ std::span<const Entry> work_list(int solver) {
     }
 }
 
-// Calls fn on every array that allocate_arrays creates for the solver option.
-template <class Fn>
-void each_entry(int solver, Fn&& fn) {
-    for (const Entry& e : run_list) fn(e);
-    for (const Entry& e : solver_list(solver)) fn(e);
-    for (const Entry& e : work_list(solver)) fn(e);
-}
-
-// The extent in 64 bits, 0 for a non-positive size; the band rows 3nx+1 and
-// 3nx+4 hold the nx sub- and super-diagonals of the two band systems and the
-// fill-in of their factorisations.
-long long extent(Ext e, const Params& q) {
-    long long n = 0;
-    switch (e) {
-        case Ext::one: n = 1; break;
-        case Ext::nx: n = q.nx; break;
-        case Ext::ny: n = q.ny; break;
-        case Ext::nxy: n = q.nxy; break;
-        case Ext::ld5: n = 3LL * q.nx + 1; break;
-        case Ext::ld9: n = 3LL * q.nx + 4; break;
-        case Ext::k3: n = 3; break;
-        case Ext::k4: n = 4; break;
-        case Ext::k5: n = 5; break;
-        case Ext::k9: n = 9; break;
-    }
-    return n > 0 ? n : 0;
-}
-
-long long element_bytes(const Entry& e) {
-    return e.ip != nullptr ? static_cast<long long>(sizeof(std::int32_t)) : static_cast<long long>(sizeof(double));
-}
+// The sizes of the run's arrays, from the data file's volume counts.
+ArraySizes run_sizes(const Params& q) { return {q.nx, q.ny, q.nxy}; }
 
 // The "Key:  value kB" entry of /proc/meminfo in bytes, or -1.
 long long meminfo_bytes(const char* key) {
@@ -178,20 +140,13 @@ long long meminfo_bytes(const char* key) {
 }  // namespace
 
 long long array_bytes(const Params& q) {
-    long long bytes = 0;
-    bool over = false;
-    auto add = [&](long long b) { over = over || b < 0 || __builtin_add_overflow(bytes, b, &bytes); };
-    each_entry(q.solver, [&](const Entry& e) {
-        long long b = 0;
-        over = over || __builtin_mul_overflow(extent(e.m, q), extent(e.n, q), &b) ||
-               __builtin_mul_overflow(b, element_bytes(e), &b);
-        add(b);
-    });
+    const ArraySizes g = run_sizes(q);
+    long long bytes = add_bytes(list_bytes(run_list, g), list_bytes(solver_list(q.solver), g));
+    bytes = add_bytes(bytes, list_bytes(work_list(q.solver), g));
     // The turbulence model's arrays, created by bl_setup when modtur = 1.
-    if (q.modtur == 1) add(bl_array_bytes(q.nx, q.ny));
+    if (q.modtur == 1) bytes = add_bytes(bytes, bl_array_bytes(q.nx, q.ny));
     // The post-processing's work arrays join the run's arrays after the loop.
-    add(post_work_bytes(q.nx, q.ny));
-    return over ? -1 : bytes;
+    return add_bytes(bytes, post_work_bytes(q.nx, q.ny));
 }
 
 long long available_bytes() {
@@ -230,42 +185,26 @@ void check_memory(const Params& q) {
 
 void allocate_arrays(Run& run) {
     const Params& q = run.prm;
-    Arrays& ar = run.ar;
+    const ArraySizes g = run_sizes(q);
 
     // nxy is a 32-bit product and every extent a 32-bit count: a size that
-    // does not fit would index past the arrays.
-    bool too_large = static_cast<std::int64_t>(q.nx) * q.ny != q.nxy;
-    each_entry(q.solver, [&](const Entry& e) {
-        too_large = too_large || std::max(extent(e.m, q), extent(e.n, q)) > INT_MAX;
-    });
-    if (too_large) alloc_failure(179);
+    // does not fit would index past the arrays. Every list is checked before
+    // any array is created.
+    if (static_cast<std::int64_t>(q.nx) * q.ny != q.nxy || !list_fits_index(run_list, g) ||
+        !list_fits_index(solver_list(q.solver), g) || !list_fits_index(work_list(q.solver), g))
+        alloc_failure(179);
 
     // The solvers' work space holds only what this option's solvers use.
     solver_work_reset();
-    SolverWork& sw = solver_work();
-    try {
-        each_entry(q.solver, [&](const Entry& e) {
-            const int m = static_cast<int>(extent(e.m, q)), n = static_cast<int>(extent(e.n, q));
-            if (e.f != nullptr) ar.*e.f = Field(m);
-            else if (e.a != nullptr) ar.*e.a = Matrix(m, n);
-            else if (e.w != nullptr) sw.*e.w = Field(m);
-            else ar.*e.ip = IntArray(m);
-        });
-    } catch (const std::length_error&) {
-        alloc_failure(179);  // byte count beyond what the platform can address
-    } catch (const std::bad_alloc&) {
-        alloc_failure(41);
-    }
+    allocate_list(run_list, g, run.ar);
+    allocate_list(solver_list(q.solver), g, run.ar);
+    allocate_list(work_list(q.solver), g, solver_work());
 }
 
 void zero_arrays(Run& run) {
-    Arrays& ar = run.ar;
-    SolverWork& sw = solver_work();
-    each_entry(run.prm.solver, [&](const Entry& e) {
-        if (e.f != nullptr) (ar.*e.f).fill(0.0);
-        else if (e.a != nullptr) (ar.*e.a).fill(0.0);
-        else if (e.w != nullptr) (sw.*e.w).fill(0.0);
-    });
+    zero_list(run_list, run.ar);
+    zero_list(solver_list(run.prm.solver), run.ar);
+    zero_list(work_list(run.prm.solver), solver_work());
 }
 
 }  // namespace kalnoz

@@ -4,9 +4,9 @@
 #include "physics/baldwin_lomax.hpp"
 
 #include <cmath>
-#include <new>
 #include <string>
 
+#include "common/array_list.hpp"
 #include "common/failures.hpp"
 #include "common/records.hpp"
 
@@ -31,41 +31,26 @@ void bl_reset() { bl_state() = BaldwinLomaxState{}; }
 namespace {
 
 // The model's arrays: the four centre metrics and the vorticity over the
-// volumes (`per_volume`), the wall-unit profiles along a column of real volumes.
-struct BlArray {
-    Field BaldwinLomaxState::*f;
-    bool per_volume;
+// volumes, the wall-unit profiles along the ny - 2 real volumes of a column.
+using BlState = BaldwinLomaxState;
+constexpr Extent real_column{0, 0, 1, -2};
+constexpr ArrayEntry<BlState> bl_arrays[] = {
+    field_entry(&BlState::xkp, ext::nxy),       field_entry(&BlState::ykp, ext::nxy),
+    field_entry(&BlState::xep, ext::nxy),       field_entry(&BlState::yep, ext::nxy),
+    field_entry(&BlState::vortp, ext::nxy),     field_entry(&BlState::yplus, real_column),
+    field_entry(&BlState::omplus, real_column), field_entry(&BlState::nutplus, real_column),
 };
-constexpr BlArray bl_arrays[] = {
-    {&BaldwinLomaxState::xkp, true},     {&BaldwinLomaxState::ykp, true},    {&BaldwinLomaxState::xep, true},
-    {&BaldwinLomaxState::yep, true},     {&BaldwinLomaxState::vortp, true},  {&BaldwinLomaxState::yplus, false},
-    {&BaldwinLomaxState::omplus, false}, {&BaldwinLomaxState::nutplus, false},
-};
-
-long long bl_extent(const BlArray& a, int nx, int ny) {
-    const long long n = a.per_volume ? static_cast<long long>(nx) * ny : ny - 2LL;
-    return n > 0 ? n : 0;
-}
 
 }  // namespace
 
-long long bl_array_bytes(int nx, int ny) {
-    long long bytes = 0;
-    for (const BlArray& a : bl_arrays) bytes += static_cast<long long>(sizeof(double)) * bl_extent(a, nx, ny);
-    return bytes;
-}
+long long bl_array_bytes(int nx, int ny) { return list_bytes(bl_arrays, grid_sizes(nx, ny)); }
 
 void bl_setup(int nx, int ny, const Field& X, const Field& Y) {
     // The peak of F is located through three neighbouring points of a column.
     if (ny < 5)
         stop_run("bl_setup: the Baldwin-Lomax model needs at least 3 real volumes across the nozzle (ny >= 5); ny = " +
                  int_text(ny));
-    BaldwinLomaxState& s = bl_state();
-    try {
-        for (const BlArray& a : bl_arrays) s.*a.f = Field(static_cast<int>(bl_extent(a, nx, ny)));
-    } catch (const std::bad_alloc&) {
-        alloc_failure(41);
-    }
+    allocate_list(bl_arrays, grid_sizes(nx, ny), bl_state());
     bl_centre_metrics(nx, ny, X, Y);
 }
 

@@ -23,10 +23,12 @@ BaldwinLomaxState& bl_state();
 void bl_reset();
 
 // Allocates the model's arrays and computes the centre metrics, once at
-// start-up. Stops the run when a column has fewer than three real volumes.
+// start-up. Stops the run when a column has fewer than three real volumes; a
+// refused allocation ends it with error 41.
 void bl_setup(int nx, int ny, const Field& X, const Field& Y);
 
-// Bytes of the arrays that bl_setup creates for the grid.
+// Bytes of the arrays that bl_setup creates for the grid; -1 when the count
+// does not fit in 64 bits.
 long long bl_array_bytes(int nx, int ny);
 
 // Eddy viscosity vtp (Pa.s) in the real volumes from the time-level means;

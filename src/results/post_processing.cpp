@@ -1,9 +1,6 @@
 #include "results/post_processing.hpp"
 
-#include <climits>
-#include <new>
-
-#include "common/failures.hpp"
+#include "common/array_list.hpp"
 #include "common/records.hpp"
 #include "results/boundary_fields.hpp"
 #include "results/boundary_nodes.hpp"
@@ -26,47 +23,15 @@ namespace kalnoz {
 namespace {
 
 // The work arrays with their extents: one value per volume or per column.
-enum class PostExtent { nx, nxy };
-
-struct PostEntry {
-    Field PostWork::*f;
-    PostExtent extent;
-};
-
-constexpr PostEntry post_work_list[] = {{&PostWork::psi, PostExtent::nxy},
-                                        {&PostWork::M, PostExtent::nxy},
-                                        {&PostWork::ro1d, PostExtent::nx},
-                                        {&PostWork::zeros, PostExtent::nx}};
-
-long long post_extent(PostExtent e, int nx, int ny) {
-    const long long n = e == PostExtent::nxy ? static_cast<long long>(nx) * ny : nx;
-    return n > 0 ? n : 0;
-}
+constexpr ArrayEntry<PostWork> post_work_list[] = {
+    field_entry(&PostWork::psi, ext::nxy), field_entry(&PostWork::M, ext::nxy),
+    field_entry(&PostWork::ro1d, ext::nx), field_entry(&PostWork::zeros, ext::nx)};
 
 }  // namespace
 
-void allocate_post_work(int nx, int ny, PostWork& w) {
-    // A count beyond the 32-bit volume index cannot be addressed.
-    for (const PostEntry& e : post_work_list)
-        if (post_extent(e.extent, nx, ny) > INT_MAX) alloc_failure(179);
-    try {
-        for (const PostEntry& e : post_work_list) w.*e.f = Field(static_cast<int>(post_extent(e.extent, nx, ny)));
-    } catch (const std::bad_alloc&) {
-        alloc_failure(41);
-    }
-}
+void allocate_post_work(int nx, int ny, PostWork& w) { allocate_list(post_work_list, grid_sizes(nx, ny), w); }
 
-long long post_work_bytes(int nx, int ny) {
-    long long bytes = 0;
-    bool over = false;
-    for (const PostEntry& e : post_work_list) {
-        const long long n = post_extent(e.extent, nx, ny);
-        long long b = 0;
-        over = over || __builtin_mul_overflow(n, static_cast<long long>(sizeof(double)), &b) ||
-               __builtin_add_overflow(bytes, b, &bytes);
-    }
-    return over ? -1 : bytes;
-}
+long long post_work_bytes(int nx, int ny) { return list_bytes(post_work_list, grid_sizes(nx, ny)); }
 
 void post_processing(int nx, int ny, int coord, int sem_a, int sem_g, int w_g, int w_cam, [[maybe_unused]] int ccTw,
                      int ig, int lu, int modtur, const std::string& sim_id, const Field& X, const Field& Y,

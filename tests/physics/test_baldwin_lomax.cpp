@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -364,6 +365,25 @@ TEST(BaldwinLomaxDeathTest, FewerThanThreeRealRowsStopTheRun) {
     const int nx = 5, ny = 4;
     Field X(nx * ny), Y(nx * ny);
     EXPECT_EXIT(bl_setup(nx, ny, X, Y), ::testing::ExitedWithCode(1), "");
+}
+
+// The memory check adds this count to the run's, so a grid whose arrays do not
+// fit in 64 bits must give -1 rather than a wrapped figure. (That the count
+// matches what bl_setup allocates is checked with the run's arrays.)
+TEST(BaldwinLomaxArrayBytes, CountThatDoesNotFitIn64BitsIsMinusOne) {
+    struct Case {
+        const char* name;
+        int nx, ny;
+        long long bytes;
+    };
+    const long long nx = 1LL << 29, ny = 1LL << 28;  // 2^57 volumes
+    const Case cases[] = {
+        {"five volume arrays and three columns just fit", static_cast<int>(nx), static_cast<int>(ny),
+         8 * (5 * nx * ny + 3 * (ny - 2))},
+        {"each volume array fits, their sum does not", 1000000000, 1000000000, -1},
+        {"one volume array alone does not fit", INT_MAX, INT_MAX, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bl_array_bytes(c.nx, c.ny), c.bytes) << c.name;
 }
 
 }  // namespace
