@@ -1191,6 +1191,28 @@ void read_free_items(int unit, std::initializer_list<InItem> items) {
     rd.run(items);
 }
 
+bool value_ahead(int unit) {
+    Unit* u = find_unit(unit);
+    if (u == nullptr || !u->can_read) return false;
+    if (u->last == Unit::Writing) std::fseek(u->f, 0, SEEK_CUR);
+    u->last = Unit::Reading;
+    const off_t at = ::ftello(u->f);
+    if (at < 0) return false;
+    char* buf = nullptr;
+    std::size_t cap = 0;
+    bool found = false;
+    for (ssize_t n; !found && (n = ::getline(&buf, &cap, u->f)) >= 0;) {
+        for (ssize_t k = 0; k < n; ++k) {
+            const char c = buf[k];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') found = true;
+        }
+    }
+    std::free(buf);
+    std::clearerr(u->f);
+    if (::fseeko(u->f, at, SEEK_SET) != 0) return false;
+    return found;
+}
+
 bool read_line(int unit, std::string& line) {
     std::string_view r;
     const char* name;

@@ -109,6 +109,11 @@ void read_free(int unit, Ts&&... items) {
     read_free_items(unit, {InItem(items)...});
 }
 
+// Whether a record after the unit's position holds anything but blanks, so
+// that a free-format read would find a value before the end of the file. The
+// position is left as it was.
+bool value_ahead(int unit);
+
 // Reads the next record whole into `line` (1000 characters, blank-padded or
 // cut). Returns the end flag: true when no record is left or the read failed.
 bool read_line(int unit, std::string& line);

@@ -51,8 +51,11 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
     // The values are placed by the stored sizes: a file of another grid
     // would put them into the wrong volumes.
     if (nx_file != nx || ny_file != ny) {
-        stop_run("load_backup: Backup file " + name + " is for nx = " + int_text(nx_file) + ", ny = " +
-                 int_text(ny_file) + ", not for this run's nx = " + int_text(nx) + ", ny = " + int_text(ny));
+        // Counts as the data file gives them: the real volumes, without the
+        // fictitious ones that the file stores with them.
+        stop_run("load_backup: Backup file " + name + " is for nx = " + int_text(nx_file - 2LL) + ", ny = " +
+                 int_text(ny_file - 2LL) + ", not for this run's nx = " + int_text(nx - 2) + ", ny = " +
+                 int_text(ny - 2));
     }
     read_free(lu_bkp, it, norm1, tcpu);
     // A continued run divides every residual by the stored reference norm and

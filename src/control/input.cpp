@@ -143,6 +143,13 @@ void check_solver_counts(const Params& q) {
                  " inner iterations of the solver for the pressure correction" + needs);
 }
 
+// Sum and product of 32-bit integers with wrap-around, as the run's 32-bit
+// counters behave; allocate_arrays detects a product that did not fit.
+int add32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) + b); }
+int mul32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) * b); }
+
+}  // namespace
+
 // The flow solution's gas is cp with Rg, whose ratio of specific heats is
 // cp/(cp - Rg); the one-dimensional references take gamma. When the two differ
 // by more than 0.1 % the run compares two gases: it says so once, on the
@@ -161,13 +168,6 @@ void warn_gas_pair(const Params& q) {
         write_script(unit, second);
     }
 }
-
-// Sum and product of 32-bit integers with wrap-around, as the run's 32-bit
-// counters behave; allocate_arrays detects a product that did not fit.
-int add32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) + b); }
-int mul32(int a, int b) { return static_cast<int>(static_cast<std::int64_t>(a) * b); }
-
-}  // namespace
 
 void get_date_time(std::string& date, std::string& time) {
     const std::time_t now = std::time(nullptr);
@@ -343,8 +343,6 @@ void init(Run& run) {
     run.st.tcpuo = 0.0;
     run.st.it_start = 1;
     zero_arrays(run);
-    // After the arrays, so that a grid refused for its memory ends on its one line.
-    warn_gas_pair(run.prm);
 }
 
 }  // namespace kalnoz

@@ -22,8 +22,12 @@ void read_input(Run& run);
 void write_parameters(const Run& run, int unit);
 
 // The whole start-up: parameters, listing file, arrays, time counters. A value
-// that no physical run can have ends the run right after the parameter list; a
-// gamma that disagrees with the flow solution's cp/(cp - Rg) is reported once.
+// that no physical run can have ends the run right after the parameter list.
 void init(Run& run);
+
+// A gamma that disagrees with the flow solution's cp/(cp - Rg) by more than
+// 0.1 %: two lines on the screen and in the listing. The run calls it once,
+// when every start-up check has passed.
+void warn_gas_pair(const Params& q);
 
 }  // namespace kalnoz

@@ -33,6 +33,7 @@
 #include "physics/mass_residual.hpp"
 #include "results/post_processing.hpp"
 #include "results/performance.hpp"
+#include "results/plot_template.hpp"
 #include "solvers/band.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/msi5.hpp"
@@ -74,8 +75,10 @@ void start_up(Run& r) {
     init(r);
     const int nx = P.nx, ny = P.ny;
     read_contour(P.coord, nx, ny, S.ig, S.Sg, S.rcg);
+    check_throat_is_narrowest();
     set_grid(P.kg, nx, ny, P.a1, A.X, A.Y);
     check_taps(nx, ny, A.X);
+    check_plot_template_folder();
     get_centroids(1, nx, ny, A.X, A.Y, A.xp, A.yp);
     get_metrics(nx, ny, A.X, A.Y, A.xp, A.yp, A.xe, A.ye, A.xen, A.yen, A.xk, A.yk, A.xke, A.yke, A.Jp, A.Je,
                 A.Jn, A.alphae, A.gamman, A.betae, A.betan);
@@ -106,6 +109,8 @@ void start_up(Run& r) {
     } else {
         open_unit(lu_res, residual_name, false);
     }
+    // Every start-up check has passed: the gas pair is said only of a run that goes on.
+    warn_gas_pair(P);
     S.t1 = clock_seconds();
     S.norm = 1.0;
     if (P.reload == 1 && S.it_start != 1) {
@@ -385,6 +390,19 @@ void pseudo_time_step(Run& r) {
     }
 }
 
+// A steady flow carries through the exit the mass that enters: converged runs
+// end with fme/fmi within a few parts in 10^7 of 1. A run that stops farther
+// from it (a false steady state, time steps too small to move the fields, or
+// a run continued in parts) is said once on the screen and in the listing;
+// its files and exit status stay as they are.
+static void warn_unsteady_end(double fmi, double fme) {
+    const double ratio = fme / fmi;
+    if (!(std::fabs(ratio - 1.0) > 1.0e-3)) return;
+    const std::string line = "warning: the run ends with fme/fmi = " + real_text(ratio) +
+                             ", more than 0.1 % from 1: the flow has not reached a steady state";
+    for (const int unit : {CONSOLE_OUT, lu}) write_script(unit, line);
+}
+
 void end_of_run(Run& r) {
     Params& P = r.prm;
     RunState& S = r.st;
@@ -420,6 +438,7 @@ void end_of_run(Run& r) {
     write_fmt(lu, "(ES23.16,' .....: ',A)", S.RESMC,
               "RESMC - Norm L_inf of the res. of the mass conservation (kg/s)");
     write_fmt(lu, "(ES23.16,' .....: ',A)", S.tcpu, " tcpu - CPU time (s) ");
+    warn_unsteady_end(S.fmi, S.fme);
     if (P.ver_tela > 0) write_fmt(CONSOLE_OUT, "(/,A,/)", " -- Aguarde, pos-processamento -- ");
 
     post_processing(nx, ny, P.coord, P.sem_a, P.sem_g, P.w_g, P.w_cam, P.ccTw, S.ig, lu, P.modtur, P.sim_id, A.X, A.Y,

@@ -208,6 +208,16 @@ void check_wall_point(int p, const std::string& keyword, bool inches, double x, 
                  "; the wall must stay above the axis (radius above 0)");
 }
 
+// Keeps the lowest wall point of the contour and the part it belongs to; the
+// first of equal points stays.
+void take_lowest(int p, const std::string& keyword, double x, double y) {
+    if (state.lowest_part != 0 && !(y < state.lowest_y)) return;
+    state.lowest_part = p;
+    state.lowest_keyword = keyword;
+    state.lowest_x = x;
+    state.lowest_y = y;
+}
+
 }  // namespace
 
 ContourState& contour_state() { return state; }
@@ -478,6 +488,9 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
     bool throat_seen = false;
     std::string keyword;  // the current part's command as written
+    state.lowest_part = 0;
+    state.throat_part = 0;
+    state.inches = inches;
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, InItem::text(command, command_length));
         x1 = x2;  // 0 for the first part
@@ -515,9 +528,16 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
 
         // The throat: the first part from the second on that does not narrow.
         if (p >= 2 && y1 <= y2) {
+            if (!throat_seen) {
+                state.throat_part = p;
+                state.throat_y = y1;
+            }
             throat_seen = true;
             if (state.throat == 0) {
-                Sg = section_area(coord, y1);
+                // The throat circle's area is formed as (pi * y1) * y1, the order
+                // in which every run's files have taken it; pi * (y1 * y1), as
+                // section_area forms it, can differ in the last bit.
+                Sg = coord == 1 ? pi * y1 * y1 : section_area(coord, y1);
                 ig = J * before(p) + 1;
                 state.throat = 1;
             }
@@ -526,6 +546,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         for (int l = J * before(p) + 1; l <= J * (before(p) + Np(p)); ++l) {
             contour_y(command, x(l), c1, c2, r, y);
             check_wall_point(p, keyword, inches, x(l), y);
+            take_lowest(p, keyword, x(l), y);
             write_free(lu_boundary, x(l), y);
         }
     }
@@ -533,6 +554,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     // The exit point on the last part's curve, then the closing axis record.
     contour_y(command, x(ncol), c1, c2, r, y);
     check_wall_point(n, keyword, inches, x(ncol), y);
+    take_lowest(n, keyword, L_tot, y);
     write_free(lu_boundary, L_tot, y);
     write_free(lu_boundary, L_tot, 0.0);
 
@@ -544,6 +566,18 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     if (!throat_seen)
         stop_run("read_contour: no throat: no part from the second on has a start radius "
                  "not greater than its end radius");
+}
+
+void check_throat_is_narrowest() {
+    const ContourState& s = state;
+    // A millionth of a millionth of the radius is left to the rounding of the curves.
+    if (s.throat_part == 0 || s.lowest_part == 0 || !(s.lowest_y < s.throat_y * (1.0 - 1e-12))) return;
+    stop_run("check_throat_is_narrowest: part " + int_text(s.lowest_part) + " (" + s.lowest_keyword + ") falls to a wall radius of " +
+             shown_length(s.lowest_y, s.inches) + " at x = " + shown_length(s.lowest_x, s.inches) +
+             ", below the throat radius of " + shown_length(s.throat_y, s.inches) + " at the start of part " +
+             int_text(s.throat_part) +
+             " (the first part from the second on that does not narrow); the throat must be the narrowest section "
+             "of the nozzle");
 }
 
 }  // namespace kalnoz

@@ -14,9 +14,24 @@ struct ContourState {
     int throat = 0;                               // 1 once the throat has been found
     double r = 0.0;                               // arc radius, signed
     std::string command = std::string(128, ' ');  // curve command of the current part
+    // The last contour read, for the start-up check of its throat: its lowest
+    // wall point (the first of equal ones), the part and keyword it lies on,
+    // the throat's part and start radius, and the file's unit.
+    int lowest_part = 0;
+    std::string lowest_keyword;
+    double lowest_x = 0.0, lowest_y = 0.0;
+    int throat_part = 0;
+    double throat_y = 0.0;
+    bool inches = false;
 };
 
 ContourState& contour_state();
+
+// The start-up check of the contour just read: the throat must be its
+// narrowest section, since the one-dimensional start has no Mach number for a
+// section narrower than the throat. A wall point below the throat radius (by
+// more than the rounding of the curves) stops the run, naming its part.
+void check_throat_is_narrowest();
 // Back to the values at program start (for tests).
 void reset_contour_state();
 

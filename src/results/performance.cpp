@@ -179,8 +179,7 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
     // The taps, read again as at start-up, and their wall pressure.
     int n = 0;
     TapTable xexp{};
-    TapFlags given{};
-    read_taps(n, xexp, given);
+    read_taps(n, xexp);
     TapTable pexp{};
 
     // Wall pressure interpolated linearly along the wall nodes; a later
@@ -199,9 +198,9 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
     close_unit(lx);
 }
 
-void read_taps(int& n, TapTable& xexp, TapFlags& given) {
+void read_taps(int& n, TapTable& xexp) {
     xexp.fill(0.0);
-    given.fill(false);
+    std::array<bool, max_taps + 1> given{};
     const int lt = 7;
     open_unit(lt, taps_file);
     refuse_non_finite(lt);  // a tap's position must be a finite number
@@ -212,7 +211,18 @@ void read_taps(int& n, TapTable& xexp, TapFlags& given) {
                  " experimental points; their number must lie in 1..20");
     }
     read_free(lt);
+    const std::string announced =
+        std::string(taps_file) + " announces " + int_text(n) + (n == 1 ? " experimental point" : " experimental points");
+    std::string found;  // the indices read so far, for the message of a list without its end
+    int found_count = 0;
     for (;;) {
+        if (!value_ahead(lt)) {
+            const std::string held = found_count == 0   ? "hold no point"
+                                     : found_count == 1 ? "hold only point " + found
+                                                        : "hold only the points " + found;
+            stop_run("read_taps: " + announced + ", but its records " + held + " and end before the record of point " +
+                     int_text(n) + ", which ends the list");
+        }
         int k = 0;
         double x = 0.0;
         read_free(lt, k, x);
@@ -222,16 +232,23 @@ void read_taps(int& n, TapTable& xexp, TapFlags& given) {
         }
         xexp[k] = x;
         given[k] = true;
+        found += (found_count++ == 0 ? "" : ", ") + int_text(k);
         if (k == n) break;
     }
     close_unit(lt);
+    // Every tap up to the count needs its record: one without would be
+    // listed at x = 0 with the inlet's pressure.
+    for (int k = 1; k <= n; ++k) {
+        if (!given[k])
+            stop_run("read_taps: " + announced + ", but no record gives point " + int_text(k) +
+                     " before the record of point " + int_text(n) + ", which ends the list");
+    }
 }
 
 void check_taps(int nx, int ny, const Field& X) {
     int n = 0;
     TapTable xexp{};
-    TapFlags given{};
-    read_taps(n, xexp, given);
+    read_taps(n, xexp);
     // The same intervals as the interpolation scans, so that a tap passes here
     // exactly when it gets a wall pressure there.
     for (int k = 1; k <= n; ++k) {
@@ -240,15 +257,10 @@ void check_taps(int nx, int ny, const Field& X) {
             if (holds_tap(wall_node_x(nx, ny, X, i), wall_node_x(nx, ny, X, i + 1), xexp[k])) placed = true;
         }
         if (placed) continue;
-        const std::string wall = "off the nozzle wall, which runs from x = " +
-                                 real_text(wall_node_x(nx, ny, X, 1)) + " m at the inlet to " +
-                                 real_text(wall_node_x(nx, ny, X, nx)) + " m at the exit";
-        if (given[k]) {
-            stop_run(std::string("check_taps: ") + taps_file + " puts experimental point " + int_text(k) +
-                     " at x = " + real_text(xexp[k]) + " m, " + wall);
-        }
-        stop_run(std::string("check_taps: ") + taps_file + " ends its list at the record of point " + int_text(n) +
-                 " before a record of experimental point " + int_text(k) + ", which stays at x = 0 m, " + wall);
+        stop_run(std::string("check_taps: ") + taps_file + " puts experimental point " + int_text(k) + " at x = " +
+                 real_text(xexp[k]) + " m, off the nozzle wall, which runs from x = " +
+                 real_text(wall_node_x(nx, ny, X, 1)) + " m at the inlet to " +
+                 real_text(wall_node_x(nx, ny, X, nx)) + " m at the exit");
     }
 }
 

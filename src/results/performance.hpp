@@ -13,15 +13,15 @@ namespace kalnoz {
 // position of tap k (m) in slot k of a table (slot 0 unused).
 inline constexpr int max_taps = 20;
 using TapTable = std::array<double, max_taps + 1>;
-using TapFlags = std::array<bool, max_taps + 1>;
 
 // Reads the taps file ./kalnoz-input/pontos_experimentais.txt on unit 7: the
 // number of taps n, a heading record, then (index, x) records in any order up
 // to the one whose index is n. xexp gets each position read in its slot and
-// 0.0 in the others, `given` marks the slots read. Stops the run on a number
-// or an index outside 1..20; a position that is not a finite number ends it
-// with the conversion failure.
-void read_taps(int& n, TapTable& xexp, TapFlags& given);
+// 0.0 in the others. Stops the run on a number or an index outside 1..20, on
+// a tap up to n without a record, and on records that end before the one of
+// tap n; a position that is not a finite number ends it with the conversion
+// failure.
+void read_taps(int& n, TapTable& xexp);
 
 // The start-up check of the taps file, read as the performance summary will
 // read it after the run: a tap that the wall-pressure interpolation cannot

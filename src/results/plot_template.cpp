@@ -1,5 +1,8 @@
 #include "results/plot_template.hpp"
 
+#include <filesystem>
+
+#include "common/failures.hpp"
 #include "common/records.hpp"
 #include "results/outputs.hpp"
 
@@ -39,10 +42,19 @@ void replace_in_file(const std::string& input, const std::string& output, const 
     if (same) rename_file(target, input);
 }
 
+void check_plot_template_folder() {
+    std::error_code ec;
+    if (!std::filesystem::is_directory("./gnu", ec))
+        stop_run(std::string("check_plot_template_folder: the folder ./gnu, which holds the plot template ") +
+                 plot_template_file + ", does not exist; the case folder needs it (an empty one serves: the "
+                 "template is then created empty and draws nothing)");
+}
+
 void plot_boundary_fields_template(const std::string& sim_id) {
     const std::string id = sim_identifier(sim_id);
     const std::string copy = "./kalnoz-output/kalnoz_" + id + "_main_fields_boundaries.gnu";
-    replace_in_file("./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu", copy, "SIM_ID", id);
+    if (!file_exists(plot_template_file)) write_script(CONSOLE_OUT, plot_template_missing);
+    replace_in_file(plot_template_file, copy, "SIM_ID", id);
     run_gnuplot(copy);
 }
 

@@ -186,9 +186,9 @@ TEST_F(BackupCase, FileOfAnotherGridIsRefused) {
             },
             ::testing::ExitedWithCode(1), "^$");
         EXPECT_EQ(read_bytes(dir.path / "screen.txt"),
-                  " load_backup: Backup file ./kalnoz-output/kalnoz-backup-bk is for nx = 4, ny = 3,"
+                  " load_backup: Backup file ./kalnoz-output/kalnoz-backup-bk is for nx = 2, ny = 1,"
                   " not for this run's nx = " +
-                      std::to_string(nx) + ", ny = " + std::to_string(ny) + "\r\n");
+                      std::to_string(nx - 2) + ", ny = " + std::to_string(ny - 2) + "\r\n");
         EXPECT_EQ(read_bytes(file()), bytes);
     }
 }

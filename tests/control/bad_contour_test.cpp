@@ -78,6 +78,35 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              contour(c, 31, "0.18 0.04");
          },
          1, "read_contour: part 6 (arcc-) dips to a wall radius of -0.0295170109020946 m at x = 0.18 m" + above_axis},
+        // The one-dimensional start had no Mach number below the throat's
+        // area: not-a-number at iteration 1, and the stop waited for a key.
+        {"throat arc whose next part falls below the throat",
+         [](ExampleCase& c) { contour(c, 27, "0.105358983849 0.052600000000"); }, 1,
+         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0202978011325102 m at x = 0.1066530790745 m, "
+         "below the throat radius of 0.020322144386328 m at the start of part 5 (the first part from the second on "
+         "that does not narrow); the throat must be the narrowest section of the nozzle"},
+        // A convergent arc dipping below its own end, where the next part
+        // widens: the throat, at the end of the dip.
+        {"convergent falling below the throat, in inches",
+         [](ExampleCase& c) {
+             contour(c, 1, "1   :: inches");
+             contour(c, 24, "arcc-");
+             contour(c, 25, "0.08 0.047320508076");
+             contour(c, 26, "line");
+             contour(c, 27, "0.024");
+         },
+         1,
+         "check_throat_is_narrowest: part 3 (arcc-) falls to a wall radius of 0.0173715179633215 in at x = 0.0782512886943 in, "
+         "below the throat radius of 0.0191657313300168 in at the start of part 4 (the first part from the second "
+         "on that does not narrow); the throat must be the narrowest section of the nozzle"},
+        // A gas pair that disagrees is said only of a run that goes on.
+        {"gas pair apart with a contour refused",
+         [](ExampleCase& c) {
+             c.set(R_Rg, "330");
+             c.set(R_gamma, "1.25");
+             contour(c, 2, "0.0   :: inlet");
+         },
+         1, "read_contour: the inlet radius of record 2 is 0 m; it must be above 0"},
         // arcs
         {"arcc centre out of reach of the part's end", [](ExampleCase& c) { contour(c, 27, "0.07 0.03"); }, 1,
          "read_contour: part 4 (arcc-): its circle of centre (0.07, 0.03) m through the start point "

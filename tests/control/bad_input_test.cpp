@@ -116,6 +116,22 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          1,
          "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler holds the reference norm norm1 = "
          "Infinity; it must be a finite number above 0"},
+        // The counts of the data file, not the ones with the fictitious volumes.
+        {"restart file of another grid",
+         [](ExampleCase& c) {
+             c.set(R_reload, "1");
+             c.set(R_nx, "90");
+             write_restart(c, 5);
+         },
+         1,
+         "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler is for nx = 60, ny = 20, not for "
+         "this run's nx = 90, ny = 20"},
+        // The run performed every iteration, then ended on the template's
+        // open (status 29) with its results lost.
+        {"no folder gnu", [](ExampleCase& c) { fs::remove_all(c.dir.path / "gnu"); }, 1,
+         "check_plot_template_folder: the folder ./gnu, which holds the plot template "
+         "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu, does not exist; the case folder needs it (an empty one "
+         "serves: the template is then created empty and draws nothing)"},
         {"restart at a negative iteration",
          [](ExampleCase& c) {
              c.set(R_reload, "1");

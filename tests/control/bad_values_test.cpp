@@ -119,11 +119,6 @@ TEST(BadValues, EndsTheRunWithOneLineNamingTheRecordAndItsLimit) {
     for (const auto& c : cases) expect_refused(c);
 }
 
-int occurrences(const std::string& text, const std::string& word) {
-    int n = 0;
-    for (std::size_t k = text.find(word); k != std::string::npos; k = text.find(word, k + 1)) ++n;
-    return n;
-}
 
 // The flow solution takes cp = 1004.5 J/(kg.K) with Rg, the one-dimensional
 // references take gamma. A pair more than 0.1 % apart is reported once, on the
@@ -160,7 +155,7 @@ TEST(GasPair, DisagreementIsReportedOnceAndTheRunGoesOn) {
         std::string screen_start;
         for (const auto& w : c.warning) screen_start += w + "\r\n";
         EXPECT_EQ(r.out.rfind(screen_start + "\r\n     it  norm / norm1", 0), 0u) << r.out;
-        EXPECT_EQ(occurrences(r.out, "warning"), c.warning.empty() ? 0 : 1) << r.out;
+        EXPECT_EQ(occurrences(r.out, "init: warning"), c.warning.empty() ? 0 : 1) << r.out;
 
         // the listing: title (3), parameter list (53), the warning, the headers
         const auto got = file_records(e.output("kalnoz-nozzle-euler.lst"));
@@ -171,7 +166,7 @@ TEST(GasPair, DisagreementIsReportedOnceAndTheRunGoesOn) {
         EXPECT_EQ(got[after + c.warning.size()], "");
         EXPECT_EQ(got[after + c.warning.size() + 1].substr(0, 7), "     it");
         int found = 0;
-        for (const auto& rec : got) found += occurrences(rec, "warning");
+        for (const auto& rec : got) found += occurrences(rec, "init: warning");
         EXPECT_EQ(found, c.warning.empty() ? 0 : 1);
         EXPECT_EQ(e.progress().size(), 1u);
     }

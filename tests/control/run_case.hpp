@@ -55,6 +55,13 @@ inline bool has_progress_line(const std::string& bytes, int it) {
     return false;
 }
 
+// How many times `word` stands in `text`.
+inline int occurrences(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (std::size_t k = text.find(word); k != std::string::npos; k = text.find(word, k + 1)) ++n;
+    return n;
+}
+
 // One progress line of the listing file.
 struct Progress {
     int it;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "control/backup.hpp"
+#include "common/records.hpp"
 #include "control/state.hpp"
 #include "run_case.hpp"
 
@@ -30,6 +31,9 @@ void expect_converged(const ExampleCase& c, const RunResult& r, double tolerance
     for (std::size_t k = 0; k + 1 < p.size(); ++k) EXPECT_TRUE(p[k].dFd >= tolerance || p[k].dFd == 0.0) << p[k].it;
     EXPECT_LE(std::fabs(last.fme_fmi - 1.0), 1e-4);
     EXPECT_FALSE(std::isnan(last.norm_ratio));
+    // A converged run says nothing of its mass balance.
+    EXPECT_EQ(r.out.find("fme/fmi ="), std::string::npos) << r.out;
+    EXPECT_EQ(read_bytes(c.output("kalnoz-" + c.sim_id + ".lst")).find("fme/fmi ="), std::string::npos);
 }
 
 // The example with its real plots: convergence, every result file under its
@@ -74,6 +78,48 @@ TEST(Run, ExampleConvergesAndWritesEveryResult) {
     std::istringstream err(r.out + r.err);
     for (std::string line; std::getline(err, line);)
         EXPECT_EQ(line.find(" line "), std::string::npos) << "gnuplot reported: " << line;
+}
+
+// Runs that end far from a steady state end normally, as before, but say
+// once, after the main results, that fme/fmi is not 1: a false steady state
+// of too large a final time step that the thrust-change test stops, and time
+// steps too small to move the initial fields. The line is the same on the
+// screen (whatever ver_tela) and in the listing, right after the CPU time.
+TEST(Run, EndFarFromASteadyStateIsSaidOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> data;
+        double low, high;  // the range fme/fmi falls in
+    };
+    const Case cases[] = {
+        {"false steady state of dt2 = 1e-5 s", {{R_dt2, "1.0e-5"}, {R_ver_tela, "0"}}, 0.7, 0.9},
+        {"fields that never move",
+         {{R_dt1, "1e-20"}, {R_dt2, "1e-20"}, {R_tolerance, "-1"}, {R_itmax, "100"}},
+         1.02,
+         1.03},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ExampleCase c;
+        for (const auto& [rec, value] : k.data) c.set(rec, value);
+        const RunResult r = c.run();
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const double ratio = c.main_result("Mass flow rate in the exit") / c.main_result("Mass flow rate in the entrance");
+        EXPECT_GT(ratio, k.low);
+        EXPECT_LT(ratio, k.high);
+        const std::string line = " warning: the run ends with fme/fmi = " + kalnoz::real_text(ratio) +
+                                 ", more than 0.1 % from 1: the flow has not reached a steady state";
+        EXPECT_EQ(occurrences(r.out, "fme/fmi ="), 1) << r.out;
+        EXPECT_NE(r.out.find(line + "\r\n"), std::string::npos) << r.out;
+        const auto listing = file_records(c.output("kalnoz-nozzle-euler.lst"));
+        std::size_t at = 0;
+        while (at < listing.size() && listing[at].find("tcpu - CPU time") == std::string::npos) ++at;
+        ASSERT_LT(at + 1, listing.size());
+        EXPECT_EQ(listing[at + 1], line);
+        int said = 0;
+        for (const auto& rec : listing) said += occurrences(rec, "fme/fmi =");
+        EXPECT_EQ(said, 1);
+    }
 }
 
 // The thrust ratio of the example converged with a solver option (ten inner

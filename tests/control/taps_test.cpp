@@ -31,6 +31,21 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          64, "severe (64): input conversion error, unit 7, file " + taps},
         {"21 taps announced", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "21"); }, 1,
          "read_taps: " + taps + " announces 21 experimental points; their number must lie in 1..20"},
+        // Tap 2 was listed at x = 0 with the inlet pressure, and the run ended normally.
+        {"a tap announced without its record",
+         [](ExampleCase& c) {
+             set_record(c, "pontos_experimentais.txt", 1, "3");
+             set_record(c, "pontos_experimentais.txt", 4, "3     0.090");
+         },
+         1,
+         "read_taps: " + taps + " announces 3 experimental points, but no record gives point 2 before the record of "
+         "point 3, which ends the list"},
+        // The read ran past the end of the file after the loop.
+        {"records that never reach the count",
+         [](ExampleCase& c) { write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "1\r\nk x\r\n20 0.1\r\n"); },
+         1,
+         "read_taps: " + taps + " announces 1 experimental point, but its records hold only point 20 and end before "
+         "the record of point 1, which ends the list"},
     };
     for (const auto& c : cases) expect_refused(c);
 }
@@ -115,6 +130,33 @@ TEST(Plots, RunWithoutGnuplotSaysSoOnceAndLeavesEveryScript) {
     for (const char* script : {"-grid.gnu", "-boundary.gnu", "-main-fields-color.gnu", "-residual.gnu",
                                "-thrust.gnu"})
         EXPECT_TRUE(names.count("kalnoz-nozzle-euler" + std::string(script))) << script;
+}
+
+// A template missing from gnu/ is created empty by the copy's open, as
+// before, and its copy draws nothing: the run says so once and ends normally.
+TEST(Plots, MissingTemplateIsSaidOnceAndCreatedEmpty) {
+    ExampleCase c;
+    c.set(R_tolerance, "-1");
+    c.set(R_itmax, "10");
+    const fs::path tmpl = c.dir.path / "gnu" / "kalnoz_SIM_ID_main_fields_boundaries.gnu";
+    fs::remove(tmpl);
+    const RunResult r = c.run();
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::string notice =
+        " the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not found: it is created empty and "
+        "its copy draws nothing\r\n";
+    EXPECT_EQ(occurrences(r.out, notice), 1) << r.out;
+    EXPECT_EQ(occurrences(r.out, "plot template"), 1) << r.out;
+    EXPECT_EQ(read_bytes(tmpl), "");
+    EXPECT_EQ(read_bytes(c.output("kalnoz_nozzle-euler_main_fields_boundaries.gnu")), "");
+
+    // With its template the run says nothing of it.
+    ExampleCase d;
+    d.set(R_tolerance, "-1");
+    d.set(R_itmax, "10");
+    const RunResult s = d.run();
+    ASSERT_EQ(s.status, 0) << s.out << s.err;
+    EXPECT_EQ(s.out.find("plot template"), std::string::npos) << s.out;
 }
 
 }  // namespace

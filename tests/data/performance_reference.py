@@ -87,15 +87,16 @@ scalars = {
     "fme": 12.6,
 }
 
-# Taps: n = 6 announced; records 3, 1, 5, 2, 6, so tap 4 keeps x = 0 (the
-# inlet corner).  Tap 1 sits on a wall node, 2 between nodes, 3 before the
-# wall, 5 beyond it, 6 on the last node.
+# Taps: n = 6 announced; records 3, 1, 5, 2, 4, 6 out of order.  Tap 1 sits
+# on a wall node, 2 between nodes, 3 before the wall, 4 at x = 0 (the inlet
+# corner), 5 beyond the wall, 6 on the last node.
 x_wall = [xp[npij(i, NY)] for i in range(1, NX + 1)]
 tap_records = [
     (3, -0.01),
     (1, x_wall[2]),
     (5, x_wall[NX - 1] + 0.02),
     (2, 0.3 * x_wall[3] + 0.7 * x_wall[4]),
+    (4, 0.0),
     (6, x_wall[NX - 1]),
 ]
 N_TAPS = 6

@@ -243,7 +243,7 @@ TEST_F(Performance, QuasiOneDimensionalAndExitBlocksFollowTheirFormulas) {
 TEST_F(Performance, WallPressureAtTheTaps) {
     // Wall row: x = 0, 0.125, 0.375, 0.625, 0.875, 1.125 with p = 100, 200,
     // 400, 800, 1600, 3200; the records come out of order and stop at the
-    // index equal to n = 7, so tap 6 is never read and keeps x = 0.
+    // index equal to n = 7, so the record after it is never read.
     Inputs in = rectangle();
     const double x_wall[] = {0.0, 0.125, 0.375, 0.625, 0.875, 1.125};
     for (int i = 1; i <= in.nx; ++i) {
@@ -258,8 +258,9 @@ TEST_F(Performance, WallPressureAtTheTaps) {
                "5 -0.125\r\n"      // before the wall
                "4 1.25\r\n"        // beyond the wall
                "3 1.0625 x\r\n"    // between the last two nodes: 1600 + 6400 0.1875
+               "6 0\r\n"           // on the first node
                "7 1.125\r\n"       // on the last node
-               "6 0.5\r\n");       // after the record of n: not read
+               "8 0.5\r\n");       // after the record of n: not read
     run(in);
     const auto tool = split_records(read_file("./kalnoz-output/kalnoz-run1.Quelvarin_3p0"));
     ASSERT_EQ(tool.size(), 21u);
@@ -299,13 +300,6 @@ TEST_F(Performance, StartUpCheckRefusesExactlyTheTapsTheInterpolationCannotPlace
         {0.5, -0.25, false, one_tap,
          " check_taps: ./kalnoz-input/pontos_experimentais.txt puts experimental point 1 at x = -0.250000000000000 m, "
          "off the nozzle wall, which runs from x = 0.500000000000000 m at the inlet to 1.20000000000000 m at the exit"},
-        // The list ends at point 2's record, so point 1 keeps x = 0: on the
-        // wall from x = 0, off the wall from x = 0.5.
-        {0.0, 0.6, true, "2\r\nk x\r\n2 %s\r\n1 0.3\r\n", ""},
-        {0.5, 0.6, false, "2\r\nk x\r\n2 %s\r\n1 0.3\r\n",
-         " check_taps: ./kalnoz-input/pontos_experimentais.txt ends its list at the record of point 2 before a record "
-         "of experimental point 1, which stays at x = 0 m, off the nozzle wall, which runs from x = 0.500000000000000 "
-         "m at the inlet to 1.20000000000000 m at the exit"},
     };
     const double corner[] = {0.0, 0.1, 0.3, 0.35, 0.7};
     for (const Case& c : cases) {
@@ -363,9 +357,10 @@ TEST_F(Performance, TwentyTapsAreNumberedFourteenToThirtyThree) {
     EXPECT_EQ(tool[33], "33    1.000000000000000E+05 = pressao no ponto experimental 20 (Pa)");
 }
 
-// A taps file that the tables cannot hold stops the run with one line and
-// status 1, after the listing blocks and the 14 ratio records are written.
-TEST_F(Performance, TapsOutsideOneToTwentyStopTheRun) {
+// A taps file that the tables cannot hold, or whose list leaves a tap without
+// its position, stops the run with one line and status 1, after the listing
+// blocks and the 14 ratio records are written.
+TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
     struct Case {
         const char* file;
         const char* message;
@@ -383,6 +378,21 @@ TEST_F(Performance, TapsOutsideOneToTwentyStopTheRun) {
         {"2\r\nk x\r\n-1 0.5\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index -1; an index "
          "must lie in 1..20"},
+        // Point 2 would be listed at x = 0 with the inlet's pressure.
+        {"3\r\nk x\r\n1 0.5\r\n3 0.75\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but no record gives "
+         "point 2 before the record of point 3, which ends the list"},
+        // The records run out before the one of point n (blank records after
+        // them hold no value either).
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n \r\n\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but its records hold "
+         "only the points 1, 2 and end before the record of point 3, which ends the list"},
+        {"1\r\nk x\r\n20 0.5",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 1 experimental point, but its records hold only "
+         "point 20 and end before the record of point 1, which ends the list"},
+        {"4\r\nk x\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 4 experimental points, but its records hold "
+         "no point and end before the record of point 4, which ends the list"},
     };
     const Inputs in = rectangle();
     for (const Case& c : cases) {
@@ -401,15 +411,12 @@ TEST_F(Performance, TapsOutsideOneToTwentyStopTheRun) {
     }
 }
 
-TEST_F(Performance, MissingOrShortTapsFileEndsWithTheEndOfFileFailure) {
+TEST_F(Performance, MissingTapsFileEndsWithTheEndOfFileFailure) {
     const Inputs in = rectangle();
-    // A missing file is created empty; a file without the record of index n
-    // runs out likewise.
+    // A missing file is created empty, and the count's read meets its end.
     EXPECT_EXIT(run(in), ::testing::ExitedWithCode(24),
                 "severe \\(24\\): end-of-file during read, unit 7, file \\./kalnoz-input/pontos_experimentais\\.txt");
     EXPECT_TRUE(testing::fs::exists(taps_path));
-    write_file(taps_path, "3\r\nk x\r\n1 0.5\r\n2 0.5\r\n");
-    EXPECT_EXIT(run(in), ::testing::ExitedWithCode(24), "severe \\(24\\): end-of-file during read, unit 7");
 }
 
 }  // namespace
