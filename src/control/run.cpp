@@ -391,10 +391,10 @@ void pseudo_time_step(Run& r) {
 }
 
 // A steady flow carries through the exit the mass that enters: converged runs
-// end with fme/fmi within a few parts in 10^7 of 1. A run that stops farther
-// from it (a false steady state, time steps too small to move the fields, or
-// a run continued in parts) is said once on the screen and in the listing;
-// its files and exit status stay as they are.
+// end with fme/fmi within a few parts in 10^5 of 1, most much closer. A run
+// that stops farther from it (a false steady state, time steps too small to
+// move the fields, or a run continued in parts) is said once on the screen and
+// in the listing; its files and exit status stay as they are.
 static void warn_unsteady_end(double fmi, double fme) {
     const double ratio = fme / fmi;
     if (!(std::fabs(ratio - 1.0) > 1.0e-3)) return;

@@ -572,10 +572,10 @@ void check_throat_is_narrowest() {
     const ContourState& s = state;
     // A millionth of a millionth of the radius is left to the rounding of the curves.
     if (s.throat_part == 0 || s.lowest_part == 0 || !(s.lowest_y < s.throat_y * (1.0 - 1e-12))) return;
-    stop_run("check_throat_is_narrowest: part " + int_text(s.lowest_part) + " (" + s.lowest_keyword + ") falls to a wall radius of " +
-             shown_length(s.lowest_y, s.inches) + " at x = " + shown_length(s.lowest_x, s.inches) +
-             ", below the throat radius of " + shown_length(s.throat_y, s.inches) + " at the start of part " +
-             int_text(s.throat_part) +
+    stop_run("check_throat_is_narrowest: part " + int_text(s.lowest_part) + " (" + s.lowest_keyword +
+             ") falls to a wall radius of " + shown_length(s.lowest_y, s.inches) + " at x = " +
+             shown_length(s.lowest_x, s.inches) + ", below the throat radius of " + shown_length(s.throat_y, s.inches) +
+             " at the start of part " + int_text(s.throat_part) +
              " (the first part from the second on that does not narrow); the throat must be the narrowest section "
              "of the nozzle");
 }

@@ -211,8 +211,8 @@ void read_taps(int& n, TapTable& xexp) {
                  " experimental points; their number must lie in 1..20");
     }
     read_free(lt);
-    const std::string announced =
-        std::string(taps_file) + " announces " + int_text(n) + (n == 1 ? " experimental point" : " experimental points");
+    const std::string announced = std::string(taps_file) + " announces " + int_text(n) +
+                                  (n == 1 ? " experimental point" : " experimental points");
     std::string found;  // the indices read so far, for the message of a list without its end
     int found_count = 0;
     for (;;) {

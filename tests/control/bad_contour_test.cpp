@@ -82,9 +82,9 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
         // area: not-a-number at iteration 1, and the stop waited for a key.
         {"throat arc whose next part falls below the throat",
          [](ExampleCase& c) { contour(c, 27, "0.105358983849 0.052600000000"); }, 1,
-         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0202978011325102 m at x = 0.1066530790745 m, "
-         "below the throat radius of 0.020322144386328 m at the start of part 5 (the first part from the second on "
-         "that does not narrow); the throat must be the narrowest section of the nozzle"},
+         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0202978011325102 m at x = "
+         "0.1066530790745 m, below the throat radius of 0.020322144386328 m at the start of part 5 (the first part "
+         "from the second on that does not narrow); the throat must be the narrowest section of the nozzle"},
         // A convergent arc dipping below its own end, where the next part
         // widens: the throat, at the end of the dip.
         {"convergent falling below the throat, in inches",
@@ -96,9 +96,9 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              contour(c, 27, "0.024");
          },
          1,
-         "check_throat_is_narrowest: part 3 (arcc-) falls to a wall radius of 0.0173715179633215 in at x = 0.0782512886943 in, "
-         "below the throat radius of 0.0191657313300168 in at the start of part 4 (the first part from the second "
-         "on that does not narrow); the throat must be the narrowest section of the nozzle"},
+         "check_throat_is_narrowest: part 3 (arcc-) falls to a wall radius of 0.0173715179633215 in at x = "
+         "0.0782512886943 in, below the throat radius of 0.0191657313300168 in at the start of part 4 (the first "
+         "part from the second on that does not narrow); the throat must be the narrowest section of the nozzle"},
         // A gas pair that disagrees is said only of a run that goes on.
         {"gas pair apart with a contour refused",
          [](ExampleCase& c) {

@@ -104,7 +104,8 @@ TEST(Run, EndFarFromASteadyStateIsSaidOnce) {
         for (const auto& [rec, value] : k.data) c.set(rec, value);
         const RunResult r = c.run();
         ASSERT_EQ(r.status, 0) << r.out << r.err;
-        const double ratio = c.main_result("Mass flow rate in the exit") / c.main_result("Mass flow rate in the entrance");
+        const double ratio =
+            c.main_result("Mass flow rate in the exit") / c.main_result("Mass flow rate in the entrance");
         EXPECT_GT(ratio, k.low);
         EXPECT_LT(ratio, k.high);
         const std::string line = " warning: the run ends with fme/fmi = " + kalnoz::real_text(ratio) +

@@ -42,7 +42,9 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          "point 3, which ends the list"},
         // The read ran past the end of the file after the loop.
         {"records that never reach the count",
-         [](ExampleCase& c) { write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "1\r\nk x\r\n20 0.1\r\n"); },
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "1\r\nk x\r\n20 0.1\r\n");
+         },
          1,
          "read_taps: " + taps + " announces 1 experimental point, but its records hold only point 20 and end before "
          "the record of point 1, which ends the list"},

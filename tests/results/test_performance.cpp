@@ -388,8 +388,8 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but its records hold "
          "only the points 1, 2 and end before the record of point 3, which ends the list"},
         {"1\r\nk x\r\n20 0.5",
-         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 1 experimental point, but its records hold only "
-         "point 20 and end before the record of point 1, which ends the list"},
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 1 experimental point, but its records hold "
+         "only point 20 and end before the record of point 1, which ends the list"},
         {"4\r\nk x\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 4 experimental points, but its records hold "
          "no point and end before the record of point 4, which ends the list"},
