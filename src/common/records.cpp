@@ -1198,16 +1198,14 @@ bool value_ahead(int unit) {
     u->last = Unit::Reading;
     const off_t at = ::ftello(u->f);
     if (at < 0) return false;
-    char* buf = nullptr;
-    std::size_t cap = 0;
+    // The unit's record buffer serves: no record read earlier is still in use.
     bool found = false;
-    for (ssize_t n; !found && (n = ::getline(&buf, &cap, u->f)) >= 0;) {
+    for (ssize_t n; !found && (n = ::getline(&u->line, &u->cap, u->f)) >= 0;) {
         for (ssize_t k = 0; k < n; ++k) {
-            const char c = buf[k];
+            const char c = u->line[k];
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') found = true;
         }
     }
-    std::free(buf);
     std::clearerr(u->f);
     if (::fseeko(u->f, at, SEEK_SET) != 0) return false;
     return found;

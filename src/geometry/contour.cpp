@@ -486,10 +486,9 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     std::string& command = state.command;
     double& r = state.r;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
-    bool throat_seen = false;
     std::string keyword;  // the current part's command as written
     state.lowest_part = 0;
-    state.throat_part = 0;
+    state.throat_part = 0;  // the part where this contour's throat lies, 0 until it is seen
     state.inches = inches;
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, InItem::text(command, command_length));
@@ -528,11 +527,10 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
 
         // The throat: the first part from the second on that does not narrow.
         if (p >= 2 && y1 <= y2) {
-            if (!throat_seen) {
+            if (state.throat_part == 0) {
                 state.throat_part = p;
                 state.throat_y = y1;
             }
-            throat_seen = true;
             if (state.throat == 0) {
                 // The throat circle's area is formed as (pi * y1) * y1, the order
                 // in which every run's files have taken it; pi * (y1 * y1), as
@@ -563,7 +561,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     close_unit(lu_geometry);
     if (inches) close_unit(lu_mirror);
 
-    if (!throat_seen)
+    if (state.throat_part == 0)
         stop_run("read_contour: no throat: no part from the second on has a start radius "
                  "not greater than its end radius");
 }
