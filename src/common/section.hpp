@@ -2,6 +2,10 @@
 // contour's throat, the one-dimensional solution and the reports.
 #pragma once
 
+#include <cmath>
+
+#include "common/arrays.hpp"
+
 namespace kalnoz {
 
 inline constexpr double pi = 3.141592653589793;
@@ -11,5 +15,26 @@ inline constexpr double pi = 3.141592653589793;
 // half-channel of height y over 2*pi of depth, as the two-dimensional mass
 // flows and thrusts are taken.
 inline double section_area(int coord, double y) { return coord == 1 ? pi * (y * y) : 2.0 * pi * y; }
+
+// An area ratio A/A* that the one-dimensional solution takes as the sonic
+// section, M = 1 exactly, on either branch. Below it the supersonic branch has
+// no Mach number at all.
+inline bool sonic_area_ratio(double ratio) { return std::fabs(ratio - 1.0) < 1e-15; }
+
+// The cross-sections of the one-dimensional solution on the grid. At the
+// centre of column i: the wall face's radius, or in a planar nozzle the mean
+// wall ordinate of the column's two wall corners.
+inline double centre_section(int nx, int ny, int coord, int i, const Field& rn, const Field& Y) {
+    const double r_wall = rn(npij(nx, i, ny - 1));
+    const double y_wall = 0.5 * (Y(npij(nx, i - 1, ny - 1)) + Y(npij(nx, i, ny - 1)));
+    return section_area(coord, coord == 1 ? r_wall : y_wall);
+}
+
+// At the east face of column i: the radius or ordinate of its wall corner.
+inline double face_section(int nx, int ny, int coord, int i, const Field& rcorner, const Field& Y) {
+    const double r_wall = rcorner(npij(nx, i, ny - 1));
+    const double y_wall = Y(npij(nx, i, ny - 1));
+    return section_area(coord, coord == 1 ? r_wall : y_wall);
+}
 
 }  // namespace kalnoz

@@ -75,7 +75,7 @@ void start_up(Run& r) {
     init(r);
     const int nx = P.nx, ny = P.ny;
     read_contour(P.coord, nx, ny, S.ig, S.Sg, S.rcg);
-    check_throat_is_narrowest();
+    check_throat_is_narrowest(P.coord, S.Sg);
     set_grid(P.kg, nx, ny, P.a1, A.X, A.Y);
     check_taps(nx, ny, A.X);
     check_plot_template_folder();
@@ -83,6 +83,7 @@ void start_up(Run& r) {
     get_metrics(nx, ny, A.X, A.Y, A.xp, A.yp, A.xe, A.ye, A.xen, A.yen, A.xk, A.yk, A.xke, A.yke, A.Jp, A.Je,
                 A.Jn, A.alphae, A.gamman, A.betae, A.betan);
     get_radii(P.coord, nx, ny, A.Y, A.yp, A.rcorner, A.re, A.rn, A.rp);
+    check_sections_past_throat(nx, ny, P.coord, S.ig, S.Sg, A.X, A.Y, A.rcorner, A.rn);
     if (P.ccTw == 1) set_wall_temperature(nx, A.Tw);
     A.roe.fill(0.0);
     A.ron.fill(0.0);

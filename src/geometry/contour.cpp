@@ -208,14 +208,59 @@ void check_wall_point(int p, const std::string& keyword, bool inches, double x, 
                  "; the wall must stay above the axis (radius above 0)");
 }
 
-// Keeps the lowest wall point of the contour and the part it belongs to; the
-// first of equal points stays.
-void take_lowest(int p, const std::string& keyword, double x, double y) {
-    if (state.lowest_part != 0 && !(y < state.lowest_y)) return;
-    state.lowest_part = p;
-    state.lowest_keyword = keyword;
-    state.lowest_x = x;
-    state.lowest_y = y;
+// The lowest point of a completed part's curve between its ends: an arc
+// concave upwards whose centre lies within the part bottoms out below its
+// centre; any other curve is lowest at one of its ends (the start of equal ones).
+void part_lowest(const std::string& command, double x1, double y1, double x2, double y2, double r, double c1,
+                 double c2, double& x, double& y) {
+    const Curve curve = curve_of(command);
+    const bool arc = curve == Curve::arcr || curve == Curve::arc_upper || curve == Curve::arc_lower;
+    if (arc && r < 0.0 && c1 > x1 && c1 < x2) {
+        x = c1;
+        y = c2 + r;
+    } else if (y2 < y1) {
+        x = x2;
+        y = y2;
+    } else {
+        x = x1;
+        y = y1;
+    }
+}
+
+// The part whose span holds the abscissa x (the first of two that meet there).
+int part_at(const ContourState& s, double x) {
+    for (std::size_t p = 0; p < s.parts.size(); ++p)
+        if (x <= s.parts[p].x2) return static_cast<int>(p) + 1;
+    return static_cast<int>(s.parts.size());
+}
+
+// The lowest of parts first..last of the contour (the first of equal ones).
+int lowest_part(const ContourState& s, int first, int last) {
+    int low = 0;
+    for (int p = first; p <= last; ++p)
+        if (low == 0 || s.parts[p - 1].low_y < s.parts[low - 1].low_y) low = p;
+    return low;
+}
+
+// Where the reader took the throat, for the messages of its checks.
+std::string throat_text(const ContourState& s) {
+    return "the throat at the start of part " + int_text(s.throat_part) + " (radius " +
+           shown_length(s.throat_y, s.inches) + " at x = " + shown_length(s.throat_x, s.inches) +
+           ", the first part from the second on that does not narrow)";
+}
+
+// How to mend a contour whose lowest point lies on part `low` and not at the
+// throat: the throat must start a part at that point.
+std::string mend_text(const ContourState& s, int low) {
+    const ContourState::Part& q = s.parts[static_cast<std::size_t>(low - 1)];
+    const std::string at = shown_length(q.low_x, s.inches);
+    if (q.low_x > q.x1 && q.low_x < q.x2)
+        return "end part " + int_text(low) + " at its lowest point, x = " + at +
+               ", so that the throat starts a part there";
+    if (q.low_x == q.x2 && low < static_cast<int>(s.parts.size()))
+        return "the throat must start part " + int_text(low + 1) + ", at the wall's lowest point, x = " + at +
+               "; a part before it that keeps its radius is taken as the throat";
+    return "the throat must be the narrowest section of the nozzle";
 }
 
 }  // namespace
@@ -487,8 +532,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     double& r = state.r;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
     std::string keyword;  // the current part's command as written
-    state.lowest_part = 0;
-    state.throat_part = 0;  // the part where this contour's throat lies, 0 until it is seen
+    state.parts.assign(static_cast<std::size_t>(n), ContourState::Part{});
     state.inches = inches;
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, InItem::text(command, command_length));
@@ -524,27 +568,28 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         keyword = trim(adjustl(command));
         contour_command(sistema, command, x1, y1, x2, y2, r, c1, c2);
         check_part(p, keyword, command, inches, x1, y1, x2, y2, r, c1, c2);
+        ContourState::Part& part = state.parts[static_cast<std::size_t>(p - 1)];
+        part.keyword = keyword;
+        part.x1 = x1;
+        part.x2 = x2;
+        part_lowest(command, x1, y1, x2, y2, r, c1, c2, part.low_x, part.low_y);
 
         // The throat: the first part from the second on that does not narrow.
-        if (p >= 2 && y1 <= y2) {
-            if (state.throat_part == 0) {
-                state.throat_part = p;
-                state.throat_y = y1;
-            }
-            if (state.throat == 0) {
-                // The throat circle's area is formed as (pi * y1) * y1, the order
-                // in which every run's files have taken it; pi * (y1 * y1), as
-                // section_area forms it, can differ in the last bit.
-                Sg = coord == 1 ? pi * y1 * y1 : section_area(coord, y1);
-                ig = J * before(p) + 1;
-                state.throat = 1;
-            }
+        if (p >= 2 && y1 <= y2 && state.throat == 0) {
+            // The throat circle's area is formed as (pi * y1) * y1; pi * (y1 * y1),
+            // as section_area forms it, can differ in the last bit, and every
+            // field of the run with it.
+            Sg = coord == 1 ? pi * y1 * y1 : section_area(coord, y1);
+            ig = J * before(p) + 1;
+            state.throat = 1;
+            state.throat_part = p;
+            state.throat_x = x1;
+            state.throat_y = y1;
         }
 
         for (int l = J * before(p) + 1; l <= J * (before(p) + Np(p)); ++l) {
             contour_y(command, x(l), c1, c2, r, y);
             check_wall_point(p, keyword, inches, x(l), y);
-            take_lowest(p, keyword, x(l), y);
             write_free(lu_boundary, x(l), y);
         }
     }
@@ -552,7 +597,6 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     // The exit point on the last part's curve, then the closing axis record.
     contour_y(command, x(ncol), c1, c2, r, y);
     check_wall_point(n, keyword, inches, x(ncol), y);
-    take_lowest(n, keyword, L_tot, y);
     write_free(lu_boundary, L_tot, y);
     write_free(lu_boundary, L_tot, 0.0);
 
@@ -561,21 +605,60 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     close_unit(lu_geometry);
     if (inches) close_unit(lu_mirror);
 
-    if (state.throat_part == 0)
+    if (state.throat == 0)
         stop_run("read_contour: no throat: no part from the second on has a start radius "
                  "not greater than its end radius");
 }
 
-void check_throat_is_narrowest() {
+void check_throat_is_narrowest(int coord, double Sg) {
     const ContourState& s = state;
-    // A millionth of a millionth of the radius is left to the rounding of the curves.
-    if (s.throat_part == 0 || s.lowest_part == 0 || !(s.lowest_y < s.throat_y * (1.0 - 1e-12))) return;
-    stop_run("check_throat_is_narrowest: part " + int_text(s.lowest_part) + " (" + s.lowest_keyword +
-             ") falls to a wall radius of " + shown_length(s.lowest_y, s.inches) + " at x = " +
-             shown_length(s.lowest_x, s.inches) + ", below the throat radius of " + shown_length(s.throat_y, s.inches) +
-             " at the start of part " + int_text(s.throat_part) +
-             " (the first part from the second on that does not narrow); the throat must be the narrowest section "
-             "of the nozzle");
+    if (s.throat_part < 2 || s.throat_part > static_cast<int>(s.parts.size())) return;
+    const int low = lowest_part(s, 1, s.throat_part - 1);
+    const ContourState::Part& q = s.parts[static_cast<std::size_t>(low - 1)];
+    // Smaller dips leave the discharge coefficient within 0.1 %; the
+    // one-dimensional start gives their sections a Mach number next to 1.
+    if (!(section_area(coord, q.low_y) / Sg < 1.0 - 1e-3)) return;
+    stop_run("check_throat_is_narrowest: part " + int_text(low) + " (" + q.keyword + ") falls to a wall radius of " +
+             shown_length(q.low_y, s.inches) + " at x = " + shown_length(q.low_x, s.inches) +
+             ", a section more than 0.1 % below that of " + throat_text(s) +
+             "; the discharge coefficient and the one-dimensional references would describe a section that is not "
+             "the throat: " + mend_text(s, low));
+}
+
+void check_sections_past_throat(int nx, int ny, int coord, int ig, double Sg, const Field& X, const Field& Y,
+                                const Field& rcorner, const Field& rn) {
+    // The sections of the supersonic branch as the one-dimensional start forms
+    // their area ratios: the centres past column ig, whose state starts the
+    // march, and the exit face, whose state gives the reference thrusts. A
+    // ratio that the start takes as sonic passes. (An interior face's start
+    // value is replaced by the first iteration's face velocities.)
+    int worst = 0;
+    bool worst_face = false;
+    double worst_ratio = 1.0;
+    for (int i = ig + 1; i <= nx - 1; ++i) {
+        for (const bool face : {false, true}) {
+            if (face && i != nx - 1) continue;
+            const double ratio = (face ? face_section(nx, ny, coord, i, rcorner, Y)
+                                       : centre_section(nx, ny, coord, i, rn, Y)) / Sg;
+            if (ratio < worst_ratio && !sonic_area_ratio(ratio)) {
+                worst = i;
+                worst_face = face;
+                worst_ratio = ratio;
+            }
+        }
+    }
+    if (worst == 0) return;
+    const ContourState& s = state;
+    const int w = npij(nx, worst, ny - 1);
+    const double x = worst_face ? X(w) : 0.5 * (X(w - 1) + X(w));
+    const double y = worst_face ? Y(w) : 0.5 * (Y(w - 1) + Y(w));
+    const int p = part_at(s, x);
+    stop_run("check_sections_past_throat: past " + throat_text(s) + ", the wall of part " + int_text(p) + " (" +
+             s.parts[static_cast<std::size_t>(p - 1)].keyword + ") comes to a radius of " +
+             shown_length(y, s.inches) + " at x = " + shown_length(x, s.inches) +
+             ", where its section falls below the throat's by " + number_text(1.0 - worst_ratio) +
+             " of it and the supersonic one-dimensional start has no Mach number: " +
+             mend_text(s, lowest_part(s, 1, static_cast<int>(s.parts.size()))));
 }
 
 }  // namespace kalnoz

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "common/arrays.hpp"
 
 namespace kalnoz {
 
@@ -11,29 +14,39 @@ namespace kalnoz {
 // throat is found at most once, and a part that sets no arc radius leaves the
 // last one standing.
 struct ContourState {
-    int throat = 0;                               // 1 once the throat has been found
+    int throat = 0;                               // 1 once the throat has been found; never reset
     double r = 0.0;                               // arc radius, signed
     std::string command = std::string(128, ' ');  // curve command of the current part
-    // The last contour read, for the start-up check of its throat: its lowest
-    // wall point (the first of equal ones), the part and keyword it lies on,
-    // the throat's part and start radius, and the file's unit.
-    int lowest_part = 0;
-    std::string lowest_keyword;
-    double lowest_x = 0.0, lowest_y = 0.0;
+    // For the start-up checks of the throat: each part of the last contour
+    // read, with its ends, the keyword as written and the lowest point of its
+    // curve (the first of equal ones); the throat's part, abscissa and radius;
+    // the file's unit. Lengths in metres.
+    struct Part {
+        std::string keyword;
+        double x1 = 0.0, x2 = 0.0;
+        double low_x = 0.0, low_y = 0.0;
+    };
+    std::vector<Part> parts;
     int throat_part = 0;
-    double throat_y = 0.0;
+    double throat_x = 0.0, throat_y = 0.0;
     bool inches = false;
 };
 
 ContourState& contour_state();
-
-// The start-up check of the contour just read: the throat must be its
-// narrowest section, since the one-dimensional start has no Mach number for a
-// section narrower than the throat. A wall point below the throat radius (by
-// more than the rounding of the curves) stops the run, naming its part.
-void check_throat_is_narrowest();
 // Back to the values at program start (for tests).
 void reset_contour_state();
+
+// The start-up checks that the throat the reader found is the nozzle's
+// narrowest section. Up to the throat, no part's curve may fall below the
+// throat's section (area, or height in a planar nozzle) by more than 0.1 % of
+// it, for the discharge coefficient and the one-dimensional references are
+// taken at the throat. Sg is the throat area of read_contour.
+void check_throat_is_narrowest(int coord, double Sg);
+// Past the throat column ig, every section of the one-dimensional solution's
+// supersonic branch, formed as that solution forms it on the grid, must be at
+// least the throat's: below it there is no supersonic Mach number.
+void check_sections_past_throat(int nx, int ny, int coord, int ig, double Sg, const Field& X, const Field& Y,
+                                const Field& rcorner, const Field& rn);
 
 // Reads the contour, refines its base grid to nx - 2 volumes along the nozzle,
 // writes gridboundary.dat, geometria_completa.txt and (for a contour in inches)

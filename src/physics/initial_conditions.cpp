@@ -16,7 +16,7 @@ void get_mass_flow_1d(double po, double T0, double gamma, double Rg, double Sg, 
 
 void get_mach_from_area_ratio(int supersonic, double ratio, double gamma, double& M) {
     const double r = ratio;
-    if (std::fabs(r - 1.0) < 1e-15) {
+    if (sonic_area_ratio(r)) {
         M = 1.0;
         return;
     }
@@ -81,9 +81,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
     // is the half-channel under the mean wall ordinate of the column's two
     // wall corners, over 2*pi of depth.
     for (int i = 2; i <= nx - 1; ++i) {
-        const double r_wall = rn(id(i, ny - 1));
-        const double y_wall = 0.5 * (Y(id(i - 1, ny - 1)) + Y(id(i, ny - 1)));
-        const double r = section_area(coord, coord == 1 ? r_wall : y_wall) / Sg;
+        const double r = centre_section(nx, ny, coord, i, rn, Y) / Sg;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, M1d(i));
         const Isentropic s = isentropic_state(M1d(i), po, T0, gamma, Rg);
         p1d(i) = s.p;
@@ -153,9 +151,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
 
     // East faces: the area ratio at the wall end of each face.
     for (int i = 1; i <= nx - 1; ++i) {
-        const double r_wall = rcorner(id(i, ny - 1));
-        const double y_wall = Y(id(i, ny - 1));
-        const double area = section_area(coord, coord == 1 ? r_wall : y_wall);
+        const double area = face_section(nx, ny, coord, i, rcorner, Y);
         const double r = area / Sg;
         double Mf = 0.0;
         get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, Mf);

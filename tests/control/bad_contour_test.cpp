@@ -16,6 +16,43 @@ namespace {
 // 20/21 line, 22/23 arcr, 24/25 line, 26/27 arcc-, 28/29 arcr, 30/31 line.
 void contour(ExampleCase& c, int rec, const std::string& text) { set_record(c, "contorno.txt", rec, text); }
 
+// Removes record `rec` (1-based) of the contour, line end and all.
+void delete_record(ExampleCase& c, int rec) {
+    const fs::path p = c.dir.path / "kalnoz-input" / "contorno.txt";
+    std::string bytes = read_bytes(p);
+    std::size_t b = 0;
+    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
+    bytes.erase(b, bytes.find('\n', b) + 1 - b);
+    write_bytes(p, bytes);
+}
+
+// Two iterations: enough to show that a run starts and goes on.
+void few_iterations(ExampleCase& c) {
+    c.set(R_tolerance, "-1");
+    c.set(R_itmax, "2");
+}
+
+// A nozzle of straight lines only (rcg = 0): a chamber of radius 0.05 m, a
+// convergent to a constant throat of radius 0.02 m, a part from 0.02 m down
+// to `end` and the divergent; 30 base volumes.
+void lines_throat(ExampleCase& c, const char* end) {
+    write_bytes(c.dir.path / "kalnoz-input" / "contorno.txt",
+                std::string("0\n0.05\n0.0\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n"
+                            "0.04 4\n0.051961524227 5\n0.005 2\n0.005 2\n0.137968812814 17\n--\n"
+                            "line\n0.05\nline\n0.02\nline\n0.02\nline\n") +
+                    end + "\nline\n0.055\n");
+}
+
+// The example with its convergent throat arc 0.3 mm longer, past the wall's
+// lowest point (1.5 um, 7.5e-5 of the radius, below the throat that follows),
+// on a grid of nx volumes.
+void arc_past_lowest(ExampleCase& c, const char* nx) {
+    contour(c, 16, "0.015300000000     4");
+    contour(c, 17, "0.007464571353     3");
+    c.set(R_nx, nx);
+    few_iterations(c);
+}
+
 // Before, every row ended differently: a read error on the boundary-point
 // file, the numerical-failure stop after NaN or a radius at or below the
 // axis reached the grid, or a normal end with nonsense (the first step a1
@@ -78,13 +115,90 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              contour(c, 31, "0.18 0.04");
          },
          1, "read_contour: part 6 (arcc-) dips to a wall radius of -0.0295170109020946 m at x = 0.18 m" + above_axis},
-        // The one-dimensional start had no Mach number below the throat's
-        // area: not-a-number at iteration 1, and the stop waited for a key.
+        // Past the throat the supersonic one-dimensional start has no Mach
+        // number for a section below the throat's: not-a-number at iteration
+        // 1, and the stop waited for a key.
         {"throat arc whose next part falls below the throat",
          [](ExampleCase& c) { contour(c, 27, "0.105358983849 0.052600000000"); }, 1,
-         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0202978011325102 m at x = "
-         "0.1066530790745 m, below the throat radius of 0.020322144386328 m at the start of part 5 (the first part "
-         "from the second on that does not narrow); the throat must be the narrowest section of the nozzle"},
+         "check_sections_past_throat: past the throat at the start of part 5 (radius 0.020322144386328 m at x = "
+         "0.105358983849 m, the first part from the second on that does not narrow), the wall of part 5 (arcr) "
+         "comes to a radius of 0.0203099727594191 m at x = 0.10600603146175 m, where its section falls below the "
+         "throat's by 0.00119750964030885 of it and the supersonic one-dimensional start has no Mach number: end "
+         "part 5 at its lowest point, x = 0.106570131005296 m, so that the throat starts a part there"},
+        // A constant throat, then a line 5e-13 of the radius lower: it passed
+        // a check of the wall radius and ended on the failure stop at
+        // iteration 4. Either side of the start's own 1e-15: a deficit of
+        // 1.2e-15 at the column centres is refused, one of 5.6e-16 (where
+        // only a face reaches 1.2e-15) runs.
+        {"constant throat, then a line 5e-13 of the radius lower",
+         [](ExampleCase& c) { lines_throat(c, "0.01999999999999"); }, 1,
+         "check_sections_past_throat: past the throat at the start of part 3 (radius 0.02 m at x = 0.091961524227 "
+         "m, the first part from the second on that does not narrow), the wall of part 4 (line) comes to a radius "
+         "of 0.0199999999999913 m at x = 0.101336524227 m, where its section falls below the throat's by "
+         "8.75077788009548e-13 of it and the supersonic one-dimensional start has no Mach number: the throat must "
+         "start part 5, at the wall's lowest point, x = 0.101961524227 m; a part before it that keeps its radius is "
+         "taken as the throat"},
+        {"past the throat, sections 1.2e-15 below it", [](ExampleCase& c) { lines_throat(c, "0.01999999999999999"); },
+         1,
+         "check_sections_past_throat: past the throat at the start of part 3 (radius 0.02 m at x = 0.091961524227 "
+         "m, the first part from the second on that does not narrow), the wall of part 4 (line) comes to a radius "
+         "of 0.02 m at x = 0.100086524227 m, where its section falls below the throat's by 1.22124532708767e-15 of "
+         "it and the supersonic one-dimensional start has no Mach number: the throat must start part 5, at the "
+         "wall's lowest point, x = 0.101961524227 m; a part before it that keeps its radius is taken as the throat"},
+        {"past the throat, sections 5.6e-16 below it",
+         [](ExampleCase& c) {
+             lines_throat(c, "0.019999999999999993");
+             few_iterations(c);
+         },
+         0, "", true},
+        // Before the throat a section below the throat's runs (the subsonic
+        // start has its answer next to M = 1) unless it lies more than 0.1 %
+        // below: then the throat's area, the discharge coefficient and the
+        // one-dimensional references would describe a section that is not the
+        // narrowest. The check takes the wall's own lowest point, so a finer
+        // grid does not refuse what a coarser one ran: the convergent arc
+        // 0.3 mm past its lowest point ran at nx = 60 and 120 and was refused
+        // at 240.
+        {"convergent arc 0.3 mm past its lowest point, nx = 60", [](ExampleCase& c) { arc_past_lowest(c, "60"); }, 0,
+         "", true},
+        {"convergent arc 0.3 mm past its lowest point, nx = 120", [](ExampleCase& c) { arc_past_lowest(c, "120"); },
+         0, "", true},
+        {"convergent arc 0.3 mm past its lowest point, nx = 240", [](ExampleCase& c) { arc_past_lowest(c, "240"); },
+         0, "", true},
+        {"convergent arc past its lowest point, 0.0998 % below the throat",
+         [](ExampleCase& c) {
+             contour(c, 16, "0.015774047043     4");
+             contour(c, 17, "0.006990524310     3");
+             few_iterations(c);
+         },
+         0, "", true},
+        {"convergent arc past its lowest point, 0.1002 % below the throat",
+         [](ExampleCase& c) {
+             contour(c, 16, "0.015775597594     4");
+             contour(c, 17, "0.006988973759     3");
+         },
+         1,
+         "check_throat_is_narrowest: part 4 (arcc-) falls to a wall radius of 0.0199999999995957 m at x = "
+         "0.105358983849 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+         "0.0200100275359173 m at x = 0.106134581443 m, the first part from the second on that does not narrow); "
+         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+         "throat: end part 4 at its lowest point, x = 0.105358983849 m, so that the throat starts a part there"},
+        // The example's throat drawn as one arc, parts 4 and 5 together: the
+        // throat was taken at the arc's end, 5 % above its lowest point, and
+        // the discharge coefficient listed was 0.8993.
+        {"throat drawn as one arc",
+         [](ExampleCase& c) {
+             contour(c, 16, "0.022764571353     7");
+             delete_record(c, 17);
+             delete_record(c, 27);
+             delete_record(c, 27);
+         },
+         1,
+         "check_throat_is_narrowest: part 4 (arcc-) falls to a wall radius of 0.0199999999995957 m at x = "
+         "0.105358983849 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+         "0.0210222252108891 m at x = 0.113123555202 m, the first part from the second on that does not narrow); "
+         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+         "throat: end part 4 at its lowest point, x = 0.105358983849 m, so that the throat starts a part there"},
         // A convergent arc dipping below its own end, where the next part
         // widens: the throat, at the end of the dip.
         {"convergent falling below the throat, in inches",
@@ -96,9 +210,11 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              contour(c, 27, "0.024");
          },
          1,
-         "check_throat_is_narrowest: part 3 (arcc-) falls to a wall radius of 0.0173715179633215 in at x = "
-         "0.0782512886943 in, below the throat radius of 0.0191657313300168 in at the start of part 4 (the first "
-         "part from the second on that does not narrow); the throat must be the narrowest section of the nozzle"},
+         "check_throat_is_narrowest: part 3 (arcc-) falls to a wall radius of 0.017320508076 in at x = 0.08 in, a "
+         "section more than 0.1 % below that of the throat at the start of part 4 (radius 0.0191657313300168 in at "
+         "x = 0.090358983849 in, the first part from the second on that does not narrow); the discharge "
+         "coefficient and the one-dimensional references would describe a section that is not the throat: end "
+         "part 3 at its lowest point, x = 0.08 in, so that the throat starts a part there"},
         // A gas pair that disagrees is said only of a run that goes on.
         {"gas pair apart with a contour refused",
          [](ExampleCase& c) {

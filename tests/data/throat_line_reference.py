@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
-"""Digests of the files of a whole run of the throat-line case.
+"""Digests of the files of a whole run of a throat case.
 
-The case is the example nozzle (examples/nozzle) with its throat arc, part 4,
-replaced by a line that ends at a throat radius of exactly 0.020000000000 m:
-contour records 26 and 27 become "line" and "0.020000000000". Its throat area
-pi*y*y rounds differently from pi*(y*y), so every field file of the run shows
-in its last digits the order in which the throat area is formed.
+throat_line_files.txt: the example nozzle (examples/nozzle) with its throat
+arc, part 4, replaced by a line that ends at a throat radius of exactly
+0.020000000000 m: contour records 26 and 27 become "line" and
+"0.020000000000". Its throat area pi*y*y rounds differently from pi*(y*y), so
+every field file of the run shows in its last digits the order in which the
+throat area is formed.
 
-throat_line_files.txt holds, for the case run to convergence by the program
-as it stood at commit 027b37a, one line per text file the run writes: the
-file's name, its size and the 64-bit FNV-1a digest of its bytes with the clock
-fields masked (the listing's date, time and CPU times, the restart file's CPU
-time). The test throat_line_test.cpp masks and digests the same way.
+throat_dip_files.txt: the example nozzle with its convergent throat arc 0.3 mm
+longer, contour records 16 and 17 "0.015300000000     4" and
+"0.007464571353     3", on nx = 120 (data-file record 2): the arc passes its
+lowest point before its part ends, a little below the throat that follows.
+
+Each file holds, for its case run to convergence by the program as it stood
+at commit 027b37a, one line per text file the run writes: the file's name, its
+size and the 64-bit FNV-1a digest of its bytes with the clock fields masked
+(the listing's date, time and CPU times, the restart file's CPU time). The
+test throat_line_test.cpp masks and digests the same way.
 
 Usage: python3 throat_line_reference.py CASE_DIR > throat_line_files.txt
+(or > throat_dip_files.txt)
 (CASE_DIR: the case folder after the run, holding kalnoz-input/ and
 kalnoz-output/).
 """

@@ -226,7 +226,7 @@ TEST_F(GeometryTest, ContourInMetresGivesBoundaryPointsOnEveryCurve) {
     EXPECT_EQ(b.last.x, 7.0);
     EXPECT_EQ(b.last.y, 0.0);
 
-    // Part 3 is the first from the second on that does not narrow (1 -> 2).
+    // The third part is the first from the second on that does not narrow (1 -> 2).
     EXPECT_EQ(t.ig, 2 * 4 + 1);
     EXPECT_EQ(t.Sg, pi * 1.0 * 1.0);
     EXPECT_EQ(t.rcg, 1.25);
