@@ -1,5 +1,8 @@
 #include "results/plot_template.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "common/failures.hpp"
@@ -43,11 +46,21 @@ void replace_in_file(const std::string& input, const std::string& output, const 
 }
 
 void check_plot_template_folder() {
+    const std::string folder = plot_template_folder;
     std::error_code ec;
-    if (!std::filesystem::is_directory("./gnu", ec))
-        stop_run(std::string("check_plot_template_folder: the folder ./gnu, which holds the plot template ") +
+    if (!std::filesystem::is_directory(folder, ec))
+        stop_run("check_plot_template_folder: the folder " + folder + ", which holds the plot template " +
                  plot_template_file + ", does not exist; the case folder needs it (an empty one serves: the "
                  "template is then created empty and draws nothing)");
+    // A missing template is created by its open after the last iteration: the
+    // folder must take a new file for the run's effective user (the superuser
+    // passes the permission bits, not a read-only file system). A template that
+    // is there is only read.
+    if (!file_exists(plot_template_file) && ::faccessat(AT_FDCWD, plot_template_folder, W_OK | X_OK, AT_EACCESS) != 0)
+        stop_run("check_plot_template_folder: the plot template " + plot_template_file +
+                 " was not found and the folder " + folder +
+                 " cannot be written, so the template could not be created empty after the last iteration; put "
+                 "the template in " + folder + " or make " + folder + " writable");
 }
 
 void plot_boundary_fields_template(const std::string& sim_id) {

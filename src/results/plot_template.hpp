@@ -17,16 +17,20 @@ void replace_in_file(const std::string& input, const std::string& output, const 
 // replacement itself holds the key); the line keeps its length.
 void replace_in_line(std::string& line, const std::string& key, const std::string& replacement);
 
-inline constexpr const char* plot_template_file = "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu";
+// The user's plot template and the folder of the case that holds it; the
+// notices and the start-up messages name them through these two.
+inline constexpr const char* plot_template_folder = "./gnu";
+inline const std::string plot_template_file =
+    std::string(plot_template_folder) + "/kalnoz_SIM_ID_main_fields_boundaries.gnu";
 
 // The screen's notice of a run whose plot template is missing: the open
 // creates it empty, and its copy draws nothing.
-inline constexpr const char* plot_template_missing =
-    "the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not found: it is created empty and its "
-    "copy draws nothing";
+inline const std::string plot_template_missing =
+    "the plot template " + plot_template_file + " was not found: it is created empty and its copy draws nothing";
 
 // The start-up check of what the template's open after the run needs: the
-// folder ./gnu. Without it the run stops before its first iteration.
+// folder ./gnu, and when the template is missing a folder that takes the new,
+// empty file. Without them the run stops before its first iteration.
 void check_plot_template_folder();
 
 // Fills in the plot template for this run and runs gnuplot on the copy; a

@@ -171,6 +171,75 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
     for (const auto& c : cases) expect_refused(c);
 }
 
+// A gnu/ that takes no new file: the template's open after the last iteration
+// only reads a template that is there, and failed on creating a missing one
+// (status 9, with the results of every iteration lost). The superuser creates
+// files in any folder of a writable disk, so as root the run is made by
+// nobody, who then owns the whole case folder.
+TEST(BadInput, GnuFolderThatCannotBeWrittenNeedsItsTemplateBeforeAnyIteration) {
+    struct Case {
+        const char* what;
+        bool with_template;
+        unsigned gnu_mode;  // of gnu/ during the run
+        int status;
+    };
+    const std::string refusal =
+        " check_plot_template_folder: the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not "
+        "found and the folder ./gnu cannot be written, so the template could not be created empty after the last "
+        "iteration; put the template in ./gnu or make ./gnu writable\r\n";
+    const Case cases[] = {
+        {"template missing, gnu/ read-only", false, 0555, 1},
+        {"template missing, gnu/ writable but not searchable", false, 0666, 1},
+        {"template present, gnu/ read-only", true, 0555, 0},
+    };
+    // one row; a failed assertion ends the row, not the table
+    const auto run_row = [&](const Case& c) {
+        SCOPED_TRACE(c.what);
+        ExampleCase e;
+        e.set(R_tolerance, "-1");
+        e.set(R_itmax, "10");
+        const fs::path gnu = e.dir.path / "gnu";
+        const fs::path tmpl = gnu / "kalnoz_SIM_ID_main_fields_boundaries.gnu";
+        const std::string tmpl_bytes = read_bytes(tmpl);
+        if (!c.with_template) fs::remove(tmpl);
+        write_restart(e, 5);  // an earlier run's, which a refused run must leave alone
+        const fs::path restart = e.output("kalnoz-backup-nozzle-euler");
+        const std::string restart_before = read_bytes(restart);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(e.dir.path.c_str(), 65534, 65534), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(e.dir.path))
+                ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0) << entry.path();
+        }
+        fs::permissions(gnu, static_cast<fs::perms>(c.gnu_mode));
+        Launch how;
+        how.as_nobody = true;
+        const RunResult r = e.finish(e.start(how));
+        fs::permissions(gnu, fs::perms::owner_all);  // for the removal of the case folder
+        ASSERT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_EQ(r.err, "");
+        if (c.status == 1) {
+            EXPECT_EQ(r.out, refusal);
+            EXPECT_EQ(read_bytes(restart), restart_before);
+            EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
+            EXPECT_FALSE(fs::exists(tmpl));
+        } else {
+            EXPECT_EQ(r.out.find("plot template"), std::string::npos) << r.out;
+            EXPECT_EQ(read_bytes(tmpl), tmpl_bytes);
+            // the copy: one record a line of the template, the identifier in
+            // place of SIM_ID
+            std::vector<std::string> expected;
+            std::istringstream lines(tmpl_bytes);
+            for (std::string l; std::getline(lines, l);) {
+                for (std::size_t k; (k = l.find("SIM_ID")) != std::string::npos;) l.replace(k, 6, "nozzle-euler");
+                expected.push_back(" " + l);
+            }
+            ASSERT_GT(expected.size(), 10u);
+            EXPECT_EQ(file_records(e.output("kalnoz_nozzle-euler_main_fields_boundaries.gnu")), expected);
+        }
+    };
+    for (const auto& c : cases) run_row(c);
+}
+
 // The ramps of dt and beta interpolate linearly between bounds anywhere in
 // the 32-bit range.
 TEST(Ramp, BoundsAtTheEndsOfThe32BitRangeGiveTheLinearValue) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,10 +42,12 @@ struct RunResult {
 
 // How a run is started beyond its data: standard output closed, a limit on the
 // size of every file it writes (a full disk for the file that passes it, as
-// `ulimit -f` sets it).
+// `ulimit -f` sets it), made by the user nobody (uid and gid 65534) when the
+// tests run as root, whom permission bits do not stop.
 struct Launch {
     bool close_stdout = false;
     long file_size_limit = 0;  // bytes; 0 for none
+    bool as_nobody = false;    // no effect for an ordinary user
 };
 
 // Whether the bytes of a listing that is still being written hold the whole
@@ -139,6 +142,16 @@ class ExampleCase {
             ::signal(SIGXFSZ, SIG_DFL);
             const rlimit lim{static_cast<rlim_t>(how.file_size_limit), static_cast<rlim_t>(how.file_size_limit)};
             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(127);
+        }
+        if (how.as_nobody && ::geteuid() == 0) {
+            // the program is opened while still root, so that nobody needs no
+            // search right on the folders above the build
+            const int exe = ::open(KALNOZ_BIN, O_RDONLY | O_CLOEXEC);
+            if (exe < 0 || ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(127);
+            char* const argv[] = {const_cast<char*>(KALNOZ_BIN), nullptr};
+            ::fexecve(exe, argv, environ);
+            ::_exit(127);
         }
         ::execl(KALNOZ_BIN, KALNOZ_BIN, static_cast<char*>(nullptr));
         ::_exit(127);
