@@ -760,12 +760,22 @@ struct FreeReader {
     std::size_t p = 0;
     std::string& text = text_value_buf;  // value of a quoted text item
     bool finite_only = false;
+    // A look-ahead (values_ahead): the records read and the value texts are
+    // kept instead of converted, and a failure ends the scan, not the run.
+    ReadAhead* ahead = nullptr;
+    struct AheadStop {
+        int number;
+    };
 
-    [[noreturn]] void fail(int number) { io_failure(number, unit, name); }
+    [[noreturn]] void fail(int number) {
+        if (ahead != nullptr) throw AheadStop{number};
+        io_failure(number, unit, name);
+    }
 
     void next_record() {
         const int got = get_record(unit, r, &name);
         if (got != 0) fail(got < 0 ? 24 : got);
+        if (ahead != nullptr) ahead->records.emplace_back(r);
         p = 0;
     }
 
@@ -953,7 +963,12 @@ struct FreeReader {
                 switch (item->kind) {
                     case InItem::Int: *item->i = to_int(v); break;
                     case InItem::Double: *item->x = to_double(v); break;
-                    case InItem::Doubles: item->arr[elem] = to_double(v); break;
+                    case InItem::Doubles:
+                        if (ahead != nullptr)
+                            ahead->values[elem] = std::string(v);
+                        else
+                            item->arr[elem] = to_double(v);
+                        break;
                     case InItem::Text: *item->s = fixed_text(v, item->len); break;
                 }
                 advance();
@@ -1209,6 +1224,35 @@ bool value_ahead(int unit) {
     std::clearerr(u->f);
     if (::fseeko(u->f, at, SEEK_SET) != 0) return false;
     return found;
+}
+
+ReadAhead values_ahead(int unit, int count) {
+    ReadAhead a;
+    a.values.assign(static_cast<std::size_t>(std::max(count, 0)), std::string());
+    Unit* u = find_unit(unit);
+    if (u == nullptr || !u->can_read) {
+        a.past_end = true;
+        return a;
+    }
+    if (u->last == Unit::Writing) std::fseek(u->f, 0, SEEK_CUR);
+    u->last = Unit::Reading;
+    const off_t at = ::ftello(u->f);
+    if (at < 0) {
+        a.past_end = true;
+        return a;
+    }
+    // The read itself, of `count` reals whose texts are kept.
+    std::vector<double> slots(a.values.size());
+    FreeReader rd(unit);
+    rd.ahead = &a;
+    try {
+        rd.run({InItem(std::span<double>(slots))});
+    } catch (const FreeReader::AheadStop& stop) {
+        a.past_end = stop.number != 64;  // a refused repeat count ends the scan
+    }
+    std::clearerr(u->f);
+    if (::fseeko(u->f, at, SEEK_SET) != 0) a.past_end = true;
+    return a;
 }
 
 bool read_line(int unit, std::string& line) {

@@ -114,6 +114,20 @@ void read_free(int unit, Ts&&... items) {
 // position is left as it was.
 bool value_ahead(int unit);
 
+// What a free-format read of `count` numeric items would take from the records
+// after the unit's position, which is left as it was: the records it would
+// read, whole (without their line end), and the text of the value that each
+// item would get, empty for one that keeps its value (a null value, or one
+// after a "/"). `past_end` tells that the file ends before the read is done,
+// where the read would fail. Values are not converted, so whether they read
+// as numbers is left to the read; a repeat count it refuses ends the scan.
+struct ReadAhead {
+    std::vector<std::string> records;
+    std::vector<std::string> values;
+    bool past_end = false;
+};
+ReadAhead values_ahead(int unit, int count);
+
 // Reads the next record whole into `line` (1000 characters, blank-padded or
 // cut). Returns the end flag: true when no record is left or the read failed.
 bool read_line(int unit, std::string& line);

@@ -1,7 +1,11 @@
 #include "results/performance.hpp"
 
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <span>
+#include <string>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
@@ -123,6 +127,34 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
+// A record's text without its leading and trailing blanks and tabs.
+std::string trimmed(const std::string& r) {
+    const std::size_t b = r.find_first_not_of(" \t");
+    if (b == std::string::npos) return std::string();
+    return r.substr(b, r.find_last_not_of(" \t") + 1 - b);
+}
+
+// Whether the text of a free-format value reads as an integer (a sign, then
+// digits), and which.
+bool int_value(const std::string& t, int& v) {
+    const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    const char* e = t.data() + t.size();
+    const auto res = std::from_chars(b, e, v);
+    return b != e && res.ec == std::errc() && res.ptr == e;
+}
+
+// Whether the text of a free-format value reads as a finite real: digits with
+// an optional point and exponent (E, D or Q).
+bool real_value(const std::string& t) {
+    if (t.empty() || t.find_first_not_of("0123456789+-.eEdDqQ") != std::string::npos) return false;
+    std::string c = t;
+    for (char& ch : c)
+        if (ch == 'd' || ch == 'D' || ch == 'q' || ch == 'Q') ch = 'e';
+    char* end = nullptr;
+    const double v = std::strtod(c.c_str(), &end);
+    return end == c.c_str() + c.size() && std::isfinite(v);
+}
+
 }  // namespace
 
 void write_performance(int nx, int ny, int coord, int lu, const std::string& sim_id, const Field& X, const Field& Y,
@@ -200,38 +232,75 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
 
 void read_taps(int& n, TapTable& xexp) {
     xexp.fill(0.0);
-    std::array<bool, max_taps + 1> given{};
+    std::array<int, max_taps + 1> given_at{};  // the record that gives each point, 0 for none yet
     const int lt = 7;
     open_unit(lt, taps_file);
     refuse_non_finite(lt);  // a tap's position must be a finite number
+    // Each read is looked at first, without moving the unit, for the records
+    // it takes: `rec` counts the records read so far, blank ones included.
+    const ReadAhead count_read = values_ahead(lt, 1);
     n = 0;
     read_free(lt, n);
+    int rec = static_cast<int>(count_read.records.size());
     if (n < 1 || n > max_taps) {
         stop_run(std::string("read_taps: ") + taps_file + " announces " + int_text(n) +
                  " experimental points; their number must lie in 1..20");
     }
+    const int heading_at = rec + 1;
+    const ReadAhead heading = values_ahead(lt, 2);
     read_free(lt);
+    rec = heading_at;
+    const std::string file = std::string("read_taps: ") + taps_file + ": ";
+    const std::string tap_record = "; a tap record holds its index and its x (m)";
+    // A list that fails while its heading record reads as the record of a
+    // point it lacks has most likely lost its heading: the first tap record
+    // was skipped in its place.
+    auto refuse_lost_heading = [&] {
+        int hk = 0;
+        if (heading.records.size() != 1 || !int_value(heading.values[0], hk) || !real_value(heading.values[1]))
+            return;
+        if (hk < 1 || hk > n || given_at[hk] != 0) return;
+        stop_run(file + "record " + int_text(heading_at) + " holds \"" + trimmed(heading.records[0]) +
+                 "\", which is skipped as the heading but reads as the record of point " + int_text(hk) +
+                 ", given by no other record; put a heading record between the count and the tap records");
+    };
     const std::string announced = std::string(taps_file) + " announces " + int_text(n) +
                                   (n == 1 ? " experimental point" : " experimental points");
     std::string found;  // the indices read so far, for the message of a list without its end
     int found_count = 0;
     for (;;) {
         if (!value_ahead(lt)) {
+            refuse_lost_heading();
             const std::string held = found_count == 0   ? "hold no point"
                                      : found_count == 1 ? "hold only point " + found
                                                         : "hold only the points " + found;
             stop_run("read_taps: " + announced + ", but its records " + held + " and end before the record of point " +
                      int_text(n) + ", which ends the list");
         }
+        // The record where the read finds its first value or separator.
+        const ReadAhead tap = values_ahead(lt, 2);
+        std::size_t first = 0;
+        while (first + 1 < tap.records.size() && trimmed(tap.records[first]).empty()) ++first;
+        const int at = rec + static_cast<int>(first) + 1;
+        const std::string what = "record " + int_text(at) + " holds \"" + trimmed(tap.records[first]) + "\", ";
+        if (tap.past_end) {
+            stop_run(file + what + (tap.values[0].empty() ? "which gives no point index" : "one value") + tap_record);
+        }
         int k = 0;
         double x = 0.0;
         read_free(lt, k, x);
+        rec += static_cast<int>(tap.records.size());
         if (k < 1 || k > max_taps) {
+            if (tap.values[0].empty()) stop_run(file + what + "which gives no point index" + tap_record);
             stop_run(std::string("read_taps: ") + taps_file + " holds the experimental point index " +
                      int_text(k) + "; an index must lie in 1..20");
         }
+        if (given_at[k] != 0) {
+            stop_run(file + "records " + int_text(given_at[k]) + " and " + int_text(at) +
+                     " both give experimental point " + int_text(k) + "; keep one of them");
+        }
         xexp[k] = x;
-        given[k] = true;
+        given_at[k] = at;
         found += (found_count++ == 0 ? "" : ", ") + int_text(k);
         if (k == n) break;
     }
@@ -239,9 +308,10 @@ void read_taps(int& n, TapTable& xexp) {
     // Every tap up to the count needs its record: one without would be
     // listed at x = 0 with the inlet's pressure.
     for (int k = 1; k <= n; ++k) {
-        if (!given[k])
-            stop_run("read_taps: " + announced + ", but no record gives point " + int_text(k) +
-                     " before the record of point " + int_text(n) + ", which ends the list");
+        if (given_at[k] != 0) continue;
+        refuse_lost_heading();
+        stop_run("read_taps: " + announced + ", but no record gives point " + int_text(k) +
+                 " before the record of point " + int_text(n) + ", which ends the list");
     }
 }
 

@@ -238,6 +238,47 @@ TEST_F(RecordsTest, AStatementNeedingMoreRecordsThanTheFileHasEndsWith24) {
         ::testing::ExitedWithCode(24), "severe \\(24\\): end-of-file during read, unit 10, file in\\.dat");
 }
 
+// A look-ahead gives the records a read of `count` values would take and the
+// text of each value, says whether the file ends first, and leaves the unit
+// where it was: the read that follows takes the same records.
+TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosition) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int count;
+        std::vector<std::string> records, values;
+        bool past_end;
+    };
+    const Case cases[] = {
+        {"one record", "1 0.5\n2 0.7\n", 2, {"1 0.5"}, {"1", "0.5"}, false},
+        {"over blank records, text after the values", "\n  \n3\r\n\n0.25 x\n", 2, {"", "  ", "3", "", "0.25 x"},
+         {"3", "0.25"}, false},
+        {"a slash ends the read", "4 /\n5 6\n", 2, {"4 /"}, {"4", ""}, false},
+        {"a comma's null value, the next value on the next record", ",\n0.5\n", 2, {",", "0.5"}, {"", "0.5"}, false},
+        {"repeats of a value and of a null value", "2*7\n2* 3\n", 3, {"2*7", "2* 3"}, {"7", "7", ""}, false},
+        {"a refused repeat count ends the scan", "0*5 1\n", 2, {"0*5 1"}, {"", ""}, false},
+        {"the file ends after one value", "8\n", 2, {"8"}, {"8", ""}, true},
+        {"an empty file", "", 1, {}, {""}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit("in.dat", c.file);
+        open_unit(10, "in.dat");
+        const ReadAhead a = values_ahead(10, c.count);
+        EXPECT_EQ(a.records, c.records);
+        EXPECT_EQ(a.values, c.values);
+        EXPECT_EQ(a.past_end, c.past_end);
+        const ReadAhead again = values_ahead(10, c.count);
+        EXPECT_EQ(again.records, a.records);
+        std::string first;
+        if (!c.records.empty()) {
+            EXPECT_FALSE(read_line(10, first));
+            EXPECT_EQ(first.substr(0, c.records[0].size()), c.records[0]);
+        }
+        close_unit(10);
+    }
+}
+
 // Doubles written by write_free and by (ES23.15) and read back. Decimals of
 // 15 significant digits come back exactly: the 15-digit fixed form restores
 // the decimal itself, and the closest 16-digit decimal lies no farther from

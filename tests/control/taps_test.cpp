@@ -40,7 +40,7 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          1,
          "read_taps: " + taps + " announces 3 experimental points, but no record gives point 2 before the record of "
          "point 3, which ends the list"},
-        // The read ran past the end of the file after the loop.
+        // Before, the read ran past the end of the file at start-up: severe (24).
         {"records that never reach the count",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "1\r\nk x\r\n20 0.1\r\n");
@@ -48,17 +48,127 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          1,
          "read_taps: " + taps + " announces 1 experimental point, but its records hold only point 20 and end before "
          "the record of point 1, which ends the list"},
+        // A heading that reads as the record of a point beyond the count
+        // cannot be the missing point's.
+        {"a numeric heading that names no missing point",
+         [](ExampleCase& c) {
+             set_record(c, "pontos_experimentais.txt", 1, "3");
+             set_record(c, "pontos_experimentais.txt", 2, "5     0.060");
+             set_record(c, "pontos_experimentais.txt", 4, "3     0.090");
+         },
+         1,
+         "read_taps: " + taps + " announces 3 experimental points, but no record gives point 2 before the record of "
+         "point 3, which ends the list"},
+        // The rows below ended on severe (24), or named an index 0 that the
+        // file does not hold, or missed the heading's absence, or let the
+        // later of two records of a point win. Records are counted from the
+        // count's, blank ones included.
+        {"a last tap record holding one value",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8"); }, 1,
+         "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
+        {"a last tap record holding one value after blank records",
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
+                         "3\r\nk x\r\n1 0.020\r\n\r\n2 0.060\r\n   \r\n  3  \r\n\r\n");
+         },
+         1,
+         "read_taps: " + taps + ": record 7 holds \"3\", one value; a tap record holds its index and its x (m)"},
+        {"a record holding only a slash", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "/"); },
+         1,
+         "read_taps: " + taps +
+             ": record 5 holds \"/\", which gives no point index; a tap record holds its index and its x (m)"},
+        // The comma's null index leaves the index as it was; the position is
+        // taken from the next record.
+        {"a record holding only a comma", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, ","); },
+         1,
+         "read_taps: " + taps +
+             ": record 5 holds \",\", which gives no point index; a tap record holds its index and its x (m)"},
+        {"a last record holding only a comma",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, " , "); }, 1,
+         "read_taps: " + taps +
+             ": record 10 holds \",\", which gives no point index; a tap record holds its index and its x (m)"},
+        {"a file without its heading, whose list ends at the count",
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
+                         "3\r\n1     0.020\r\n2     0.060\r\n3     0.090\r\n");
+         },
+         1,
+         "read_taps: " + taps +
+             ": record 2 holds \"1     0.020\", which is skipped as the heading but reads as the record of point 1, "
+             "given by no other record; put a heading record between the count and the tap records"},
+        {"a file without its heading, whose list never reaches the count",
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "2\r\n2 0.060\r\n1 0.020\r\n");
+         },
+         1,
+         "read_taps: " + taps +
+             ": record 2 holds \"2 0.060\", which is skipped as the heading but reads as the record of point 2, "
+             "given by no other record; put a heading record between the count and the tap records"},
+        {"a tap index given twice",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 7, "2     0.120"); }, 1,
+         "read_taps: " + taps + ": records 4 and 7 both give experimental point 2; keep one of them"},
+        // A complete list besides the repeated record: the later record won.
+        {"a tap index given twice in a complete list",
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
+                         "3\r\nk x\r\n1 0.020\r\n2 0.060\r\n\r\n1 0.090\r\n3 0.105\r\n");
+         },
+         1, "read_taps: " + taps + ": records 3 and 6 both give experimental point 1; keep one of them"},
     };
     for (const auto& c : cases) expect_refused(c);
 }
 
-TEST(TapsFile, MissingFileEndsTheRunBeforeAnyIteration) {
-    ExampleCase c;
-    fs::remove(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt");
-    const RunResult r = c.run();
-    EXPECT_EQ(r.status, 24);
-    EXPECT_EQ(r.err, "severe (24): end-of-file during read, unit 7, file " + taps + "\r\n");
-    EXPECT_FALSE(fs::exists(c.output("kalnoz-nozzle-euler-residual.dat")));
+// A heading may be any text, one that reads as a tap record included, and a
+// tap record may run over several records, blank ones among them, or end
+// early on its own: lists that give the example's positions so read them as
+// before, down to the wall pressures of the extrapolation-tool file.
+TEST(TapsFile, CompleteListsInAnyLayoutReadAsBefore) {
+    struct Layout {
+        const char* what;
+        const char* file;
+    };
+    const Layout layouts[] = {
+        {"a heading that reads as a tap record",
+         "8\r\n1     0.020\r\n1     0.020\r\n2     0.060\r\n3     0.090\r\n4     0.105\r\n5     0.120\r\n"
+         "6     0.160\r\n7     0.200\r\n8     0.235\r\n"},
+        {"tap records over several records, out of order, with commas and text after them",
+         "\r\n8 taps\r\n\r\n2,0.060\r\n1\r\n0.020\r\n 3 , 0.090 , 7\r\n\t4\t0.105\r\n5 0.120 throat side\r\n"
+         "6\r\n\r\n   \r\n0.160\r\n7 0.200\r\n8 0.235\r\n8 0.5 never read\r\n"},
+    };
+    const auto run = [](ExampleCase& c) {
+        c.set(R_tolerance, "-1");
+        c.set(R_itmax, "10");
+        const RunResult r = c.run();
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.err, "");
+        return read_bytes(c.output("kalnoz-nozzle-euler.Quelvarin_3p0"));
+    };
+    ExampleCase example;
+    const std::string expected = run(example);
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        ExampleCase c;
+        write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", l.file);
+        EXPECT_EQ(run(c), expected);
+    }
+}
+
+// The count's read meets the end of the file: a missing file is created empty.
+TEST(TapsFile, MissingOrEmptyFileEndsTheRunBeforeAnyIteration) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "empty");
+        ExampleCase c;
+        const fs::path file = c.dir.path / "kalnoz-input" / "pontos_experimentais.txt";
+        if (missing) {
+            fs::remove(file);
+        } else {
+            write_bytes(file, "");
+        }
+        const RunResult r = c.run();
+        EXPECT_EQ(r.status, 24);
+        EXPECT_EQ(r.err, "severe (24): end-of-file during read, unit 7, file " + taps + "\r\n");
+        EXPECT_FALSE(fs::exists(c.output("kalnoz-nozzle-euler-residual.dat")));
+    }
 }
 
 // PATH set for the scope of a test and put back as it was.
