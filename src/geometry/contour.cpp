@@ -254,10 +254,13 @@ std::string throat_text(const ContourState& s) {
 std::string mend_text(const ContourState& s, int low) {
     const ContourState::Part& q = s.parts[static_cast<std::size_t>(low - 1)];
     const std::string at = shown_length(q.low_x, s.inches);
-    if (q.low_x > q.x1 && q.low_x < q.x2)
+    // An arc's centre typed at the part's end lies on it but for the rounding
+    // of the lengths' sum: such a part already ends at its lowest point.
+    const double end_gap = 1e-9 * (q.x2 - q.x1);
+    if (q.low_x > q.x1 + end_gap && q.low_x < q.x2 - end_gap)
         return "end part " + int_text(low) + " at its lowest point, x = " + at +
                ", so that the throat starts a part there";
-    if (q.low_x == q.x2 && low < static_cast<int>(s.parts.size()))
+    if (q.low_x >= q.x2 - end_gap && low < static_cast<int>(s.parts.size()))
         return "the throat must start part " + int_text(low + 1) + ", at the wall's lowest point, x = " + at +
                "; a part before it that keeps its radius is taken as the throat";
     return "the throat must be the narrowest section of the nozzle";

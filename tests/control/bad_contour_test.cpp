@@ -16,13 +16,16 @@ namespace {
 // 20/21 line, 22/23 arcr, 24/25 line, 26/27 arcc-, 28/29 arcr, 30/31 line.
 void contour(ExampleCase& c, int rec, const std::string& text) { set_record(c, "contorno.txt", rec, text); }
 
-// Removes record `rec` (1-based) of the contour, line end and all.
-void delete_record(ExampleCase& c, int rec) {
+// Replaces `count` records of the contour from record `rec` (1-based) on,
+// line ends and all, by `text` (whole records, or nothing).
+void replace_records(ExampleCase& c, int rec, int count, const std::string& text) {
     const fs::path p = c.dir.path / "kalnoz-input" / "contorno.txt";
     std::string bytes = read_bytes(p);
     std::size_t b = 0;
     for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
-    bytes.erase(b, bytes.find('\n', b) + 1 - b);
+    std::size_t e = b;
+    for (int k = 0; k < count; ++k) e = bytes.find('\n', e) + 1;
+    bytes.replace(b, e - b, text);
     write_bytes(p, bytes);
 }
 
@@ -189,9 +192,8 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
         {"throat drawn as one arc",
          [](ExampleCase& c) {
              contour(c, 16, "0.022764571353     7");
-             delete_record(c, 17);
-             delete_record(c, 27);
-             delete_record(c, 27);
+             replace_records(c, 17, 1, "");
+             replace_records(c, 27, 2, "");
          },
          1,
          "check_throat_is_narrowest: part 4 (arcc-) falls to a wall radius of 0.0199999999995957 m at x = "
@@ -199,6 +201,20 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          "0.0210222252108891 m at x = 0.113123555202 m, the first part from the second on that does not narrow); "
          "the discharge coefficient and the one-dimensional references would describe a section that is not the "
          "throat: end part 4 at its lowest point, x = 0.105358983849 m, so that the throat starts a part there"},
+        // The chamber as two parts of one radius: the second is taken as the
+        // throat, and the whole nozzle lies below it.
+        {"chamber drawn as two parts",
+         [](ExampleCase& c) {
+             replace_records(c, 13, 1, "0.020000000000     2\n0.020000000000     2\n");
+             replace_records(c, 21, 0, "line\n0.050000000000\n");
+         },
+         1,
+         "check_sections_past_throat: past the throat at the start of part 2 (radius 0.05 m at x = 0.02 m, the first "
+         "part from the second on that does not narrow), the wall of part 6 (arcr) comes to a radius of "
+         "0.0200139621847962 m at x = 0.10600603146175 m, where its section falls below the throat's by "
+         "0.839776527066219 of it and the supersonic one-dimensional start has no Mach number: the throat must start "
+         "part 6, at the wall's lowest point, x = 0.105358983849 m; a part before it that keeps its radius is taken "
+         "as the throat"},
         // A convergent arc dipping below its own end, where the next part
         // widens: the throat, at the end of the dip.
         {"convergent falling below the throat, in inches",
