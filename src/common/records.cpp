@@ -1206,26 +1206,6 @@ void read_free_items(int unit, std::initializer_list<InItem> items) {
     rd.run(items);
 }
 
-bool value_ahead(int unit) {
-    Unit* u = find_unit(unit);
-    if (u == nullptr || !u->can_read) return false;
-    if (u->last == Unit::Writing) std::fseek(u->f, 0, SEEK_CUR);
-    u->last = Unit::Reading;
-    const off_t at = ::ftello(u->f);
-    if (at < 0) return false;
-    // The unit's record buffer serves: no record read earlier is still in use.
-    bool found = false;
-    for (ssize_t n; !found && (n = ::getline(&u->line, &u->cap, u->f)) >= 0;) {
-        for (ssize_t k = 0; k < n; ++k) {
-            const char c = u->line[k];
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') found = true;
-        }
-    }
-    std::clearerr(u->f);
-    if (::fseeko(u->f, at, SEEK_SET) != 0) return false;
-    return found;
-}
-
 ReadAhead values_ahead(int unit, int count) {
     ReadAhead a;
     a.values.assign(static_cast<std::size_t>(std::max(count, 0)), std::string());

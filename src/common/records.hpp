@@ -109,11 +109,6 @@ void read_free(int unit, Ts&&... items) {
     read_free_items(unit, {InItem(items)...});
 }
 
-// Whether a record after the unit's position holds anything but blanks, so
-// that a free-format read would find a value before the end of the file. The
-// position is left as it was.
-bool value_ahead(int unit);
-
 // What a free-format read of `count` numeric items would take from the records
 // after the unit's position, which is left as it was: the records it would
 // read, whole (without their line end), and the text of the value that each

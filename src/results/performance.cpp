@@ -1,5 +1,6 @@
 #include "results/performance.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -269,7 +270,12 @@ void read_taps(int& n, TapTable& xexp) {
     std::string found;  // the indices read so far, for the message of a list without its end
     int found_count = 0;
     for (;;) {
-        if (!value_ahead(lt)) {
+        // The records the next tap's read would take; nothing but blanks up to
+        // the end of the file means the list has ended.
+        const ReadAhead tap = values_ahead(lt, 2);
+        const auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\r") == std::string::npos; };
+        const bool ended = tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), blank);
+        if (ended) {
             refuse_lost_heading();
             const std::string held = found_count == 0   ? "hold no point"
                                      : found_count == 1 ? "hold only point " + found
@@ -278,7 +284,6 @@ void read_taps(int& n, TapTable& xexp) {
                      int_text(n) + ", which ends the list");
         }
         // The record where the read finds its first value or separator.
-        const ReadAhead tap = values_ahead(lt, 2);
         std::size_t first = 0;
         while (first + 1 < tap.records.size() && trimmed(tap.records[first]).empty()) ++first;
         const int at = rec + static_cast<int>(first) + 1;
