@@ -47,17 +47,18 @@ void replace_in_file(const std::string& input, const std::string& output, const 
 
 void check_plot_template_folder() {
     const std::string folder = plot_template_folder;
+    const std::string file = plot_template_file;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        stop_run("check_plot_template_folder: the folder " + folder + ", which holds the plot template " +
-                 plot_template_file + ", does not exist; the case folder needs it (an empty one serves: the "
-                 "template is then created empty and draws nothing)");
+        stop_run("check_plot_template_folder: the folder " + folder + ", which holds the plot template " + file +
+                 ", does not exist; the case folder needs it (an empty one serves: the template is then created "
+                 "empty and draws nothing)");
     // A missing template is created by its open after the last iteration: the
     // folder must take a new file for the run's effective user (the superuser
     // passes the permission bits, not a read-only file system). A template that
     // is there is only read.
     if (!file_exists(plot_template_file) && ::faccessat(AT_FDCWD, plot_template_folder, W_OK | X_OK, AT_EACCESS) != 0)
-        stop_run("check_plot_template_folder: the plot template " + plot_template_file +
+        stop_run("check_plot_template_folder: the plot template " + file +
                  " was not found and the folder " + folder +
                  " cannot be written, so the template could not be created empty after the last iteration; put "
                  "the template in " + folder + " or make " + folder + " writable");

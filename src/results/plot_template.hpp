@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kalnoz {
 
@@ -18,19 +19,23 @@ void replace_in_file(const std::string& input, const std::string& output, const 
 void replace_in_line(std::string& line, const std::string& key, const std::string& replacement);
 
 // The user's plot template and the folder of the case that holds it; the
-// notices and the start-up messages name them through these two.
+// start-up messages name them through these.
 inline constexpr const char* plot_template_folder = "./gnu";
-inline const std::string plot_template_file =
-    std::string(plot_template_folder) + "/kalnoz_SIM_ID_main_fields_boundaries.gnu";
+inline constexpr const char* plot_template_file = "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu";
+static_assert(std::string_view(plot_template_file).starts_with(plot_template_folder) &&
+              plot_template_file[std::string_view(plot_template_folder).size()] == '/');
 
 // The screen's notice of a run whose plot template is missing: the open
-// creates it empty, and its copy draws nothing.
-inline const std::string plot_template_missing =
-    "the plot template " + plot_template_file + " was not found: it is created empty and its copy draws nothing";
+// creates it empty, and its copy draws nothing. It names the template's path.
+inline constexpr const char* plot_template_missing =
+    "the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not found: it is created empty and its "
+    "copy draws nothing";
+static_assert(std::string_view(plot_template_missing).find(plot_template_file) == 18);
 
-// The start-up check of what the template's open after the run needs: the
-// folder ./gnu, and when the template is missing a folder that takes the new,
-// empty file. Without them the run stops before its first iteration.
+// The start-up check that the template's open after the run will succeed, for
+// the run's effective user: the folder ./gnu, searchable; a template there
+// that can be read, or, when it is missing, a folder that takes the new,
+// empty file. Otherwise the run stops before its first iteration.
 void check_plot_template_folder();
 
 // Fills in the plot template for this run and runs gnuplot on the copy; a
