@@ -2,9 +2,16 @@
 // a copy of the example with one value spoilt. A bad value ends the run with
 // one line naming it, before any iteration; ramp bounds at the ends of the
 // 32-bit range run normally.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,8 +133,7 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          1,
          "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler is for nx = 60, ny = 20, not for "
          "this run's nx = 90, ny = 20"},
-        // The run performed every iteration, then ended on the template's
-        // open (status 29) with its results lost.
+        // The copy of the plot template after the last iteration needs gnu/.
         {"no folder gnu", [](ExampleCase& c) { fs::remove_all(c.dir.path / "gnu"); }, 1,
          "check_plot_template_folder: the folder ./gnu, which holds the plot template "
          "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu, does not exist; the case folder needs it (an empty one "
@@ -171,26 +177,141 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
     for (const auto& c : cases) expect_refused(c);
 }
 
-// A gnu/ that takes no new file: the template's open after the last iteration
-// only reads a template that is there, and failed on creating a missing one
-// (status 9, with the results of every iteration lost). The superuser creates
-// files in any folder of a writable disk, so as root the run is made by
-// nobody, who then owns the whole case folder.
-TEST(BadInput, GnuFolderThatCannotBeWrittenNeedsItsTemplateBeforeAnyIteration) {
+// Why the runs of the permission rows below cannot be made, or nothing when
+// they can. A run is made by the tests' own user, or by nobody (uid and gid
+// 65534) when the tests run as root, whom permission bits do not stop; that
+// user must read a file of a temporary folder and be refused one without
+// read permission.
+std::string why_permission_rows_cannot_run() {
+    const TempDir d;
+    const bool root = ::geteuid() == 0;
+    const std::string who = root ? "nobody (uid 65534)" : "the tests' user";
+    const std::string readable = (d.path / "readable").string();
+    const std::string shut = (d.path / "shut").string();
+    write_bytes(readable, "x");
+    write_bytes(shut, "x");
+    fs::permissions(shut, fs::perms::none);
+    if (root)
+        for (const std::string& p : {d.path.string(), readable, shut})
+            if (::lchown(p.c_str(), 65534, 65534) != 0)
+                return "the tests run as root and cannot give their files to nobody (uid 65534)";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        if (::open(readable.c_str(), O_RDONLY) < 0) ::_exit(3);
+        if (::open(shut.c_str(), O_RDONLY) >= 0) ::_exit(4);
+        ::_exit(0);
+    }
+    int st = 0;
+    if (pid < 0 || ::waitpid(pid, &st, 0) != pid || !WIFEXITED(st)) return "no child process could be made";
+    switch (WEXITSTATUS(st)) {
+        case 0: return "";
+        case 2: return "the tests run as root and cannot become nobody (uid 65534): setuid failed";
+        case 3: return who + " cannot read a file of a temporary folder";
+        default: return "permission bits do not stop " + who + ": a file without read permission was opened";
+    }
+}
+
+// The names, kinds and sizes of what lies below a folder, links not followed.
+std::string tree(const fs::path& dir) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const fs::file_status s = entry.symlink_status();
+        std::string line =
+            entry.path().lexically_relative(dir).string() + " " + std::to_string(static_cast<int>(s.type()));
+        if (fs::is_regular_file(s)) line += " " + std::to_string(fs::file_size(entry.path()));
+        if (fs::is_symlink(s)) line += " -> " + fs::read_symlink(entry.path()).string();
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string t = dir.filename().string() + "\n";
+    for (const auto& l : lines) t += l + "\n";
+    return t;
+}
+
+// The open of the plot template after the last iteration reads the template,
+// through links too, or creates it empty when it is missing. A case where
+// that open would fail ends before the first iteration with one line naming
+// the path, and leaves nothing of the run in kalnoz-output but its listing;
+// every case where it succeeds runs. The runs are made by a user whom
+// permission bits stop: the tests' own, or nobody, who then owns the whole case
+// folder, when the tests run as root.
+TEST(BadInput, PlotTemplateThatCannotBeReadOrCreatedEndsTheRunBeforeAnyIteration) {
+    const std::string why = why_permission_rows_cannot_run();
+    if (!why.empty()) GTEST_SKIP() << why;
+    const std::string check = "check_plot_template_folder: ";
+    const std::string tmpl_path = "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu";
+    const std::string cannot_create =
+        check + "the plot template " + tmpl_path + " was not found and the folder ./gnu cannot be written, so the "
+        "template could not be created empty after the last iteration; put the template in ./gnu or make ./gnu "
+        "writable";
+    const std::string cannot_search =
+        check + "the folder ./gnu cannot be searched, so whether it holds the plot template " + tmpl_path +
+        " cannot be told and the template could not be opened after the last iteration; make ./gnu searchable (x)";
+    const std::string cannot_read = check + "the plot template " + tmpl_path +
+                                    " cannot be read, so it could not be copied after the last iteration; make the "
+                                    "template readable";
+    const std::string a_folder = check + "the plot template " + tmpl_path +
+                                 " is a folder, not a file, so it could not be copied after the last iteration; put "
+                                 "the template file in its place";
+    const std::string link_cannot_create =
+        check + "the plot template " + tmpl_path + " is a link to ./gnu/../shared/t.gnu, which was not found and "
+        "cannot be created there, so the template could not be created empty after the last iteration; put the "
+        "template at ./gnu/../shared/t.gnu or make its folder writable";
+    const std::string missing_notice =
+        " the plot template " + tmpl_path + " was not found: it is created empty and its copy draws nothing\r\n";
+
+    using Arrange = void (*)(const fs::path& tmpl);
+    const Arrange keep = [](const fs::path&) {};
+    const Arrange remove = [](const fs::path& tmpl) { fs::remove(tmpl); };
+    // a link to shared/t.gnu, which is missing, with shared/ read-only or not
+    const Arrange link_into_read_only = [](const fs::path& tmpl) {
+        fs::remove(tmpl);
+        fs::create_directory(tmpl.parent_path() / ".." / "shared");
+        fs::permissions(tmpl.parent_path() / ".." / "shared", static_cast<fs::perms>(0555));
+        fs::create_symlink("../shared/t.gnu", tmpl);
+    };
+    const Arrange link_into_writable = [](const fs::path& tmpl) {
+        fs::remove(tmpl);
+        fs::create_directory(tmpl.parent_path() / ".." / "shared");
+        fs::create_symlink("../shared/t.gnu", tmpl);
+    };
     struct Case {
         const char* what;
-        bool with_template;
-        unsigned gnu_mode;  // of gnu/ during the run
-        int status;
+        Arrange arrange;                // the template and a link's target, before they get their owner
+        unsigned gnu_mode;              // of gnu/ during the run
+        std::string refusal;            // the run's one line; empty for a run that goes on
+        const char* created = nullptr;  // the file a run creates empty for a missing template
     };
-    const std::string refusal =
-        " check_plot_template_folder: the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not "
-        "found and the folder ./gnu cannot be written, so the template could not be created empty after the last "
-        "iteration; put the template in ./gnu or make ./gnu writable\r\n";
     const Case cases[] = {
-        {"template missing, gnu/ read-only", false, 0555, 1},
-        {"template missing, gnu/ writable but not searchable", false, 0666, 1},
-        {"template present, gnu/ read-only", true, 0555, 0},
+        {"template missing, gnu/ read-only", remove, 0555, cannot_create},
+        {"template missing, gnu/ writable but not searchable", remove, 0666, cannot_search},
+        {"template in a gnu/ that cannot be searched", keep, 0666, cannot_search},
+        {"template without any permission", [](const fs::path& t) { fs::permissions(t, fs::perms::none); }, 0755,
+         cannot_read},
+        {"write-only template", [](const fs::path& t) { fs::permissions(t, fs::perms::owner_write); }, 0755,
+         cannot_read},
+        {"folder of the template's name",
+         [](const fs::path& t) {
+             fs::remove(t);
+             fs::create_directory(t);
+         },
+         0755, a_folder},
+        {"template a link to itself",
+         [](const fs::path& t) {
+             fs::remove(t);
+             fs::create_symlink(t.filename(), t);
+         },
+         0755, cannot_read},
+        {"template a link to a missing file in a read-only folder", link_into_read_only, 0755, link_cannot_create},
+        // runs that go on
+        {"template in a read-only gnu/", keep, 0555, ""},
+        {"read-only template in a read-only gnu/",
+         [](const fs::path& t) { fs::permissions(t, static_cast<fs::perms>(0444)); }, 0555, ""},
+        {"template in a gnu/ that can only be searched", keep, 0111, ""},
+        {"template missing, gnu/ writable", remove, 0755, "", "gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu"},
+        {"template a link to a missing file in a writable folder, gnu/ read-only", link_into_writable, 0555, "",
+         "shared/t.gnu"},
     };
     // one row; a failed assertion ends the row, not the table
     const auto run_row = [&](const Case& c) {
@@ -201,10 +322,17 @@ TEST(BadInput, GnuFolderThatCannotBeWrittenNeedsItsTemplateBeforeAnyIteration) {
         const fs::path gnu = e.dir.path / "gnu";
         const fs::path tmpl = gnu / "kalnoz_SIM_ID_main_fields_boundaries.gnu";
         const std::string tmpl_bytes = read_bytes(tmpl);
-        if (!c.with_template) fs::remove(tmpl);
+        c.arrange(tmpl);
         write_restart(e, 5);  // an earlier run's, which a refused run must leave alone
         const fs::path restart = e.output("kalnoz-backup-nozzle-euler");
         const std::string restart_before = read_bytes(restart);
+        // the template, its folder and a link's target folder, which a
+        // refused run leaves as they were
+        const auto template_folders = [&] {
+            const fs::path shared = e.dir.path / "shared";
+            return tree(gnu) + (fs::exists(shared) ? tree(shared) : "");
+        };
+        const std::string folders_before = template_folders();
         if (::geteuid() == 0) {
             ASSERT_EQ(::lchown(e.dir.path.c_str(), 65534, 65534), 0);
             for (const auto& entry : fs::recursive_directory_iterator(e.dir.path))
@@ -214,14 +342,26 @@ TEST(BadInput, GnuFolderThatCannotBeWrittenNeedsItsTemplateBeforeAnyIteration) {
         Launch how;
         how.as_nobody = true;
         const RunResult r = e.finish(e.start(how));
-        fs::permissions(gnu, fs::perms::owner_all);  // for the removal of the case folder
-        ASSERT_EQ(r.status, c.status) << r.out << r.err;
+        // for the reading of the case folder and its removal
+        fs::permissions(gnu, fs::perms::owner_all);
+        if (fs::exists(e.dir.path / "shared")) fs::permissions(e.dir.path / "shared", fs::perms::owner_all);
+        ASSERT_EQ(r.status, c.refusal.empty() ? 0 : 1) << r.out << r.err;
         EXPECT_EQ(r.err, "");
-        if (c.status == 1) {
-            EXPECT_EQ(r.out, refusal);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(r.out, " " + c.refusal + "\r\n");
+            std::vector<std::string> written;
+            for (const auto& entry : fs::directory_iterator(e.dir.path / "kalnoz-output"))
+                written.push_back(entry.path().filename().string());
+            std::sort(written.begin(), written.end());
+            EXPECT_EQ(written, (std::vector<std::string>{"kalnoz-backup-nozzle-euler", "kalnoz-nozzle-euler.lst"}));
             EXPECT_EQ(read_bytes(restart), restart_before);
-            EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
-            EXPECT_FALSE(fs::exists(tmpl));
+            EXPECT_TRUE(e.progress().empty());
+            EXPECT_EQ(template_folders(), folders_before);
+        } else if (c.created != nullptr) {
+            EXPECT_EQ(occurrences(r.out, missing_notice), 1) << r.out;
+            EXPECT_EQ(read_bytes(e.dir.path / c.created), "");
+            ASSERT_TRUE(fs::exists(e.output("kalnoz_nozzle-euler_main_fields_boundaries.gnu")));
+            EXPECT_EQ(read_bytes(e.output("kalnoz_nozzle-euler_main_fields_boundaries.gnu")), "");
         } else {
             EXPECT_EQ(r.out.find("plot template"), std::string::npos) << r.out;
             EXPECT_EQ(read_bytes(tmpl), tmpl_bytes);

@@ -1,5 +1,7 @@
 #include "results/plot_template.hpp"
 
+#include <algorithm>
+
 #include "fixture.hpp"
 
 namespace kalnoz {
@@ -98,6 +100,41 @@ TEST_F(PlotTemplate, TemplateIsFilledWithTheTrimmedIdentifierAndRun) {
     EXPECT_EQ(read_file("./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu"),
               "set out './kalnoz-output/kalnoz_SIM_ID_b.png'\n"
               "plot './kalnoz-output/kalnoz_SIM_ID_main_fields_west_boundary.dat' using 2:3\n");
+}
+
+// The check before the first iteration only looks: a run that another check
+// stops afterwards leaves the template, its folder and a link's target as
+// they were.
+TEST_F(PlotTemplate, StartUpCheckPassesWhatTheOpenTakesAndCreatesNothing) {
+    struct Case {
+        const char* what;
+        void (*arrange)();
+    };
+    const Case cases[] = {
+        {"template there", [] { write_file("./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu", "plot x\n"); }},
+        {"template missing", [] {}},
+        {"template a link to a missing file",
+         [] { testing::fs::create_symlink("../shared/t.gnu", "./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu"); }},
+    };
+    const auto names = [] {
+        std::vector<std::string> n;
+        for (const char* folder : {"./gnu", "./shared"})
+            for (const auto& entry : testing::fs::directory_iterator(folder)) n.push_back(entry.path().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::fs::remove_all("./gnu");
+        testing::fs::remove_all("./shared");
+        testing::fs::create_directory("./gnu");
+        testing::fs::create_directory("./shared");
+        c.arrange();
+        const std::vector<std::string> before = names();
+        check_plot_template_folder();
+        EXPECT_EQ(names(), before);
+        EXPECT_FALSE(exists("./shared/t.gnu"));
+    }
 }
 
 }  // namespace
