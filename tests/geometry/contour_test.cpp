@@ -513,6 +513,14 @@ TEST_F(GeometryTest, ThroatIsFoundOncePerRun) {
     kalnoz::read_contour(1, 4, 5, t.ig, t.Sg, t.rcg);
     EXPECT_EQ(t.ig, -7);
     EXPECT_EQ(t.Sg, -7.0);
+    // The throat's part and radius belong to the read that found it. A later
+    // read of a nozzle that narrows below the first one's throat finds none,
+    // so the narrowest-section check holds its parts against no throat: with
+    // the first read's throat it would stop the run on the second's part 2.
+    write_contour(contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.3"}, {"line", "0.9"}}));
+    kalnoz::read_contour(1, 5, 5, t.ig, t.Sg, t.rcg);
+    EXPECT_EQ(kalnoz::contour_state().throat_part, 0);
+    kalnoz::check_throat_is_narrowest(1, pi * 0.5 * 0.5);
 }
 
 TEST_F(GeometryTest, RefinementSplitsEveryBaseVolumeAndTheExitIsAtTheTotalLength) {
