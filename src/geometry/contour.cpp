@@ -80,6 +80,28 @@ std::string first_token(const std::string& line) {
     return trim(adjustl(tok));
 }
 
+// The commands after the "--" record, as the part reads take them: a record
+// whose first token is a contour command, then its argument record, blank
+// records aside. The count stops at the first record in a command's place
+// that holds none, or at the file's end.
+int count_commands(int unit) {
+    std::string line;
+    int commands = 0;
+    bool command_read = false;
+    while (!read_line(unit, line)) {
+        if (blank_record(line)) continue;
+        if (command_read) {
+            ++commands;
+            command_read = false;
+        } else if (curve_of(first_token(line)) != Curve::none) {
+            command_read = true;
+        } else {
+            break;
+        }
+    }
+    return commands;
+}
+
 // Records 4 to 12 of the metric mirror: the comment block of a contour file.
 void write_mirror_comment(int record) {
     const std::string colons = " " + std::string(67, ':');
@@ -457,13 +479,17 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         if (inches) write_mirror_comment(rec);
     }
 
-    // Count the parts: the "--" record closes the list of part records.
+    // Count the parts: the "--" record closes the list of part records. The
+    // commands that follow must match the parts one for one; one command more
+    // is what nine comment records short of one leave, the first part record
+    // taken as a comment.
     int n = -1;
+    int dash_record = 12;  // record number of the "--" record
     {
         std::string line;
         int reads = 0;
-        while (reads < 100) {
-            if (read_line(lu_contour, line)) break;
+        while (!read_line(lu_contour, line)) {
+            ++dash_record;
             if (blank_record(line)) continue;
             ++reads;
             if (first_token(line) == "--") {
@@ -475,6 +501,15 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     if (n < 0)
         stop_run("read_contour: no \"--\" record among the 100 records after record 12 of "
                  "./kalnoz-input/contorno.txt");
+    const int commands = count_commands(lu_contour);
+    if (commands > n)
+        stop_run("read_contour: the contour holds " + int_text(commands) + " commands after its \"--\" record (record " +
+                 int_text(dash_record) + ") but " + int_text(n) + (n == 1 ? " part record" : " part records") +
+                 " before it; every part has one command, and records 4 to 12 must be the nine comment records, so "
+                 "that the first part record is record 13");
+    if (n > 99)
+        stop_run("read_contour: the \"--\" record (record " + int_text(dash_record) + ") follows " + int_text(n) +
+                 " part records; a contour holds at most 99 parts");
     if (n < 2)
         stop_run("read_contour: the contour has " + int_text(n) +
                  (n == 1 ? " part" : " parts") + "; a nozzle needs at least two");

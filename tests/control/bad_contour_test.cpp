@@ -103,6 +103,20 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              c.set(R_a1, "0.03");
          },
          1, "set_grid: column 21 is 0.028679491924 m high, not above a1 = 0.03 m; kg = 2" + a1_rule},
+        // records 4 to 12: one comment record short, whatever nx
+        {"eight comment records", [](ExampleCase& c) { replace_records(c, 12, 1, ""); }, 1,
+         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
+        {"eight comment records, nx a multiple of the 26 volumes left",
+         [](ExampleCase& c) {
+             replace_records(c, 12, 1, "");
+             c.set(R_nx, "52");
+         },
+         1,
+         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
         // records 2 and 3
         {"inlet radius 0", [](ExampleCase& c) { contour(c, 2, "0.0   :: inlet"); }, 1,
          "read_contour: the inlet radius of record 2 is 0 m; it must be above 0"},
