@@ -16,10 +16,21 @@ inline constexpr double pi = 3.141592653589793;
 // flows and thrusts are taken.
 inline double section_area(int coord, double y) { return coord == 1 ? pi * (y * y) : 2.0 * pi * y; }
 
+// The throat's area, of the wall ordinate y at the throat. The circle is
+// formed as (pi * y) * y, not as section_area's pi * (y * y): the two can
+// differ in the last bit, and every field of the run with it.
+inline double throat_area(int coord, double y) { return coord == 1 ? pi * y * y : section_area(coord, y); }
+
 // An area ratio A/A* that the one-dimensional solution takes as the sonic
 // section, M = 1 exactly, on either branch. Below it the supersonic branch has
 // no Mach number at all.
 inline bool sonic_area_ratio(double ratio) { return std::fabs(ratio - 1.0) < 1e-15; }
+
+// The one-dimensional solution takes the supersonic branch at the centre and
+// at the east face of every column past the throat column ig, the exit face
+// (that of column nx - 1) among them.
+inline bool supersonic_column(int i, int ig) { return i > ig; }
+inline int exit_face(int nx) { return nx - 1; }
 
 // The cross-sections of the one-dimensional solution on the grid. At the
 // centre of column i: the wall face's radius, or in a planar nozzle the mean

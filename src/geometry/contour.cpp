@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,28 @@ std::string first_token(const std::string& line) {
     return trim(adjustl(tok));
 }
 
+// The commands after the "--" record, as the part reads take them: a record
+// whose first token is a contour command, then its argument record, blank
+// records aside. The count stops at the first record in a command's place
+// that holds none, or at the file's end.
+int count_commands(int unit) {
+    std::string line;
+    int commands = 0;
+    bool command_read = false;
+    while (!read_line(unit, line)) {
+        if (blank_record(line)) continue;
+        if (command_read) {
+            ++commands;
+            command_read = false;
+        } else if (curve_of(first_token(line)) != Curve::none) {
+            command_read = true;
+        } else {
+            break;
+        }
+    }
+    return commands;
+}
+
 // Records 4 to 12 of the metric mirror: the comment block of a contour file.
 void write_mirror_comment(int record) {
     const std::string colons = " " + std::string(67, ':');
@@ -133,6 +157,16 @@ std::string point_text(double x, double y, bool inches) {
            (inches ? ") in" : ") m");
 }
 
+// Coordinates rounded in the file, centres worked out by hand to a dozen
+// digits and abscissae summed part by part miss a point by far less than a
+// billionth of the coordinates involved; that much is forgiven.
+double rounding_slack(std::initializer_list<double> coordinates) {
+    double largest = std::abs(*coordinates.begin());
+    for (double c : coordinates)
+        if (largest < std::abs(c)) largest = std::abs(c);
+    return 1e-9 * largest;
+}
+
 // The wall of a completed part must be a curve y(x) above the axis from the
 // part's start (x1, y1) to its end (x2, y2): an arc whose circle reaches the
 // end and whose branch passes through both end points, a radius above 0 at the
@@ -144,10 +178,8 @@ void check_part(int p, const std::string& keyword, const std::string& command, b
     const auto part = [&] { return "read_contour: part " + int_text(p) + " (" + keyword + ")"; };
     const Curve curve = curve_of(command);
     const bool arc = curve == Curve::arcr || curve == Curve::arc_upper || curve == Curve::arc_lower;
-    // Coordinates rounded in the file, or centres worked out by hand to a
-    // dozen digits, may miss a vertical tangent by far less than a billionth
-    // of the part's coordinates; that much is forgiven.
-    const double slack = 1e-9 * std::max({std::abs(x2), std::abs(c1), std::abs(c2), std::abs(r)});
+    // An arc's end may miss its circle's vertical tangent by the rounding slack.
+    const double slack = rounding_slack({x2, c1, c2, r});
     const auto half = [](bool upper) {
         return std::string(upper ? "upper" : "lower") + " half of the circle, so ";
     };
@@ -249,6 +281,19 @@ std::string throat_text(const ContourState& s) {
            ", the first part from the second on that does not narrow)";
 }
 
+// A wall radius below the throat's, with as many digits (15 to 17) as it
+// takes to tell the two apart.
+std::string radius_below_throat(const ContourState& s, double y) {
+    const auto text = [&s](double v, int digits) {
+        char t[40];
+        std::snprintf(t, sizeof t, "%.*g", digits, s.inches ? in_inches(v) : v);
+        return std::string(t);
+    };
+    int digits = 15;
+    while (digits < 17 && y != s.throat_y && text(y, digits) == text(s.throat_y, digits)) ++digits;
+    return digits == 15 ? shown_length(y, s.inches) : text(y, digits) + (s.inches ? " in" : " m");
+}
+
 // How to mend a contour whose lowest point lies on part `low` and not at the
 // throat: the throat must start a part at that point.
 std::string mend_text(const ContourState& s, int low) {
@@ -256,7 +301,7 @@ std::string mend_text(const ContourState& s, int low) {
     const std::string at = shown_length(q.low_x, s.inches);
     // An arc's centre typed at the part's end lies on it but for the rounding
     // of the lengths' sum: such a part already ends at its lowest point.
-    const double end_gap = 1e-9 * (q.x2 - q.x1);
+    const double end_gap = rounding_slack({q.x1, q.x2});
     if (q.low_x > q.x1 + end_gap && q.low_x < q.x2 - end_gap)
         return "end part " + int_text(low) + " at its lowest point, x = " + at +
                ", so that the throat starts a part there";
@@ -434,13 +479,17 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         if (inches) write_mirror_comment(rec);
     }
 
-    // Count the parts: the "--" record closes the list of part records.
+    // Count the parts: the "--" record closes the list of part records. The
+    // commands that follow must match the parts one for one; one command more
+    // is what nine comment records short of one leave, the first part record
+    // taken as a comment.
     int n = -1;
+    int dash_record = 12;  // record number of the "--" record
     {
         std::string line;
         int reads = 0;
-        while (reads < 100) {
-            if (read_line(lu_contour, line)) break;
+        while (!read_line(lu_contour, line)) {
+            ++dash_record;
             if (blank_record(line)) continue;
             ++reads;
             if (first_token(line) == "--") {
@@ -452,6 +501,15 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     if (n < 0)
         stop_run("read_contour: no \"--\" record among the 100 records after record 12 of "
                  "./kalnoz-input/contorno.txt");
+    const int commands = count_commands(lu_contour);
+    if (commands > n)
+        stop_run("read_contour: the contour holds " + int_text(commands) + " commands after its \"--\" record (record " +
+                 int_text(dash_record) + ") but " + int_text(n) + (n == 1 ? " part record" : " part records") +
+                 " before it; every part has one command, and records 4 to 12 must be the nine comment records, so "
+                 "that the first part record is record 13");
+    if (n > 99)
+        stop_run("read_contour: the \"--\" record (record " + int_text(dash_record) + ") follows " + int_text(n) +
+                 " part records; a contour holds at most 99 parts");
     if (n < 2)
         stop_run("read_contour: the contour has " + int_text(n) +
                  (n == 1 ? " part" : " parts") + "; a nozzle needs at least two");
@@ -536,6 +594,8 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = R_in, c1 = 0.0, c2 = 0.0, y = 0.0;
     std::string keyword;  // the current part's command as written
     state.parts.assign(static_cast<std::size_t>(n), ContourState::Part{});
+    state.throat_part = 0;
+    state.throat_x = state.throat_y = 0.0;
     state.inches = inches;
     for (int p = 1; p <= n; ++p) {
         read_free(lu_contour, InItem::text(command, command_length));
@@ -579,10 +639,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
 
         // The throat: the first part from the second on that does not narrow.
         if (p >= 2 && y1 <= y2 && state.throat == 0) {
-            // The throat circle's area is formed as (pi * y1) * y1; pi * (y1 * y1),
-            // as section_area forms it, can differ in the last bit, and every
-            // field of the run with it.
-            Sg = coord == 1 ? pi * y1 * y1 : section_area(coord, y1);
+            Sg = throat_area(coord, y1);
             ig = J * before(p) + 1;
             state.throat = 1;
             state.throat_part = p;
@@ -615,14 +672,16 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
 
 void check_throat_is_narrowest(int coord, double Sg) {
     const ContourState& s = state;
-    if (s.throat_part < 2 || s.throat_part > static_cast<int>(s.parts.size())) return;
-    const int low = lowest_part(s, 1, s.throat_part - 1);
+    const int n = static_cast<int>(s.parts.size());
+    if (s.throat_part < 2 || s.throat_part > n) return;
+    // Every part, before the throat and past it, at its own lowest point, so
+    // that a contour passes or fails alike on every grid. Smaller dips leave
+    // the discharge coefficient within 0.1 %.
+    const int low = lowest_part(s, 1, n);
     const ContourState::Part& q = s.parts[static_cast<std::size_t>(low - 1)];
-    // Smaller dips leave the discharge coefficient within 0.1 %; the
-    // one-dimensional start gives their sections a Mach number next to 1.
     if (!(section_area(coord, q.low_y) / Sg < 1.0 - 1e-3)) return;
     stop_run("check_throat_is_narrowest: part " + int_text(low) + " (" + q.keyword + ") falls to a wall radius of " +
-             shown_length(q.low_y, s.inches) + " at x = " + shown_length(q.low_x, s.inches) +
+             radius_below_throat(s, q.low_y) + " at x = " + shown_length(q.low_x, s.inches) +
              ", a section more than 0.1 % below that of " + throat_text(s) +
              "; the discharge coefficient and the one-dimensional references would describe a section that is not "
              "the throat: " + mend_text(s, low));
@@ -630,35 +689,39 @@ void check_throat_is_narrowest(int coord, double Sg) {
 
 void check_sections_past_throat(int nx, int ny, int coord, int ig, double Sg, const Field& X, const Field& Y,
                                 const Field& rcorner, const Field& rn) {
+    const ContourState& s = state;
+    if (s.throat_part < 2) return;
     // The sections of the supersonic branch as the one-dimensional start forms
-    // their area ratios: the centres past column ig, whose state starts the
-    // march, and the exit face, whose state gives the reference thrusts. A
-    // ratio that the start takes as sonic passes. (An interior face's start
-    // value is replaced by the first iteration's face velocities.)
+    // their area ratios: the centres past the throat column, whose state
+    // starts the march, then the exit face, whose state gives the reference
+    // thrusts. A ratio that the start takes as sonic passes. (An interior
+    // face's start value is replaced by the first iteration's face velocities.)
     int worst = 0;
     bool worst_face = false;
     double worst_ratio = 1.0;
-    for (int i = ig + 1; i <= nx - 1; ++i) {
-        for (const bool face : {false, true}) {
-            if (face && i != nx - 1) continue;
-            const double ratio = (face ? face_section(nx, ny, coord, i, rcorner, Y)
-                                       : centre_section(nx, ny, coord, i, rn, Y)) / Sg;
-            if (ratio < worst_ratio && !sonic_area_ratio(ratio)) {
-                worst = i;
-                worst_face = face;
-                worst_ratio = ratio;
-            }
+    for (int i = 2; i <= nx - 1; ++i) {
+        if (!supersonic_column(i, ig)) continue;
+        const double ratio = centre_section(nx, ny, coord, i, rn, Y) / Sg;
+        if (ratio < worst_ratio && !sonic_area_ratio(ratio)) {
+            worst = i;
+            worst_ratio = ratio;
         }
     }
+    const int e = exit_face(nx);
+    const double exit_ratio = face_section(nx, ny, coord, e, rcorner, Y) / Sg;
+    if (supersonic_column(e, ig) && exit_ratio < worst_ratio && !sonic_area_ratio(exit_ratio)) {
+        worst = e;
+        worst_face = true;
+        worst_ratio = exit_ratio;
+    }
     if (worst == 0) return;
-    const ContourState& s = state;
     const int w = npij(nx, worst, ny - 1);
     const double x = worst_face ? X(w) : 0.5 * (X(w - 1) + X(w));
     const double y = worst_face ? Y(w) : 0.5 * (Y(w - 1) + Y(w));
     const int p = part_at(s, x);
     stop_run("check_sections_past_throat: past " + throat_text(s) + ", the wall of part " + int_text(p) + " (" +
              s.parts[static_cast<std::size_t>(p - 1)].keyword + ") comes to a radius of " +
-             shown_length(y, s.inches) + " at x = " + shown_length(x, s.inches) +
+             radius_below_throat(s, y) + " at x = " + shown_length(x, s.inches) +
              ", where its section falls below the throat's by " + number_text(1.0 - worst_ratio) +
              " of it and the supersonic one-dimensional start has no Mach number: " +
              mend_text(s, lowest_part(s, 1, static_cast<int>(s.parts.size()))));

@@ -14,13 +14,14 @@ namespace kalnoz {
 // throat is found at most once, and a part that sets no arc radius leaves the
 // last one standing.
 struct ContourState {
-    int throat = 0;                               // 1 once the throat has been found; never reset
+    int throat = 0;                               // 1 once a read has found the throat
     double r = 0.0;                               // arc radius, signed
     std::string command = std::string(128, ' ');  // curve command of the current part
     // For the start-up checks of the throat: each part of the last contour
     // read, with its ends, the keyword as written and the lowest point of its
-    // curve (the first of equal ones); the throat's part, abscissa and radius;
-    // the file's unit. Lengths in metres.
+    // curve (the first of equal ones); the part, abscissa and radius of the
+    // throat that read found (part 0 when it found none, as a read after the
+    // throat flag was set does); the file's unit. Lengths in metres.
     struct Part {
         std::string keyword;
         double x1 = 0.0, x2 = 0.0;
@@ -37,10 +38,11 @@ ContourState& contour_state();
 void reset_contour_state();
 
 // The start-up checks that the throat the reader found is the nozzle's
-// narrowest section. Up to the throat, no part's curve may fall below the
-// throat's section (area, or height in a planar nozzle) by more than 0.1 % of
-// it, for the discharge coefficient and the one-dimensional references are
-// taken at the throat. Sg is the throat area of read_contour.
+// narrowest section. No part's curve, before the throat or past it, may fall
+// below the throat's section (area, or height in a planar nozzle) by more than
+// 0.1 % of it at its own lowest point, for the discharge coefficient and the
+// one-dimensional references are taken at the throat. Sg is the throat area
+// of read_contour.
 void check_throat_is_narrowest(int coord, double Sg);
 // Past the throat column ig, every section of the one-dimensional solution's
 // supersonic branch, formed as that solution forms it on the grid, must be at

@@ -82,7 +82,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
     // wall corners, over 2*pi of depth.
     for (int i = 2; i <= nx - 1; ++i) {
         const double r = centre_section(nx, ny, coord, i, rn, Y) / Sg;
-        get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, M1d(i));
+        get_mach_from_area_ratio(supersonic_column(i, ig) ? 1 : 0, r, gamma, M1d(i));
         const Isentropic s = isentropic_state(M1d(i), po, T0, gamma, Rg);
         p1d(i) = s.p;
         T1d(i) = s.T;
@@ -154,7 +154,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
         const double area = face_section(nx, ny, coord, i, rcorner, Y);
         const double r = area / Sg;
         double Mf = 0.0;
-        get_mach_from_area_ratio(i > ig ? 1 : 0, r, gamma, Mf);
+        get_mach_from_area_ratio(supersonic_column(i, ig) ? 1 : 0, r, gamma, Mf);
         const Isentropic s = isentropic_state(Mf, po, T0, gamma, Rg);
         for (int j = 2; j <= ny - 1; ++j) {
             const int np = id(i, j);
@@ -167,7 +167,7 @@ void get_initial_conditions(int nx, int ny, int coord, int ig, int modvis, doubl
             T1d(1) = s.T;
             u1d(1) = s.u;
         }
-        if (i == nx - 1) {
+        if (i == exit_face(nx)) {
             M1d(nx) = Mf;
             p1d(nx) = s.p;
             T1d(nx) = s.T;

@@ -52,8 +52,7 @@ void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double r
     const bool axisymmetric = coord == 1;
     const double rain = axisymmetric ? rin * rin : rin;
     const double raex = axisymmetric ? rex * rex : rex;
-    // The throat circle as (pi * rg) * rg: the order sets the last bit at a rounding edge.
-    const double Sg = axisymmetric ? pi * rg * rg : section_area(coord, rg);
+    const double Sg = throat_area(coord, rg);
     write_fmt(lu,
               "(/,/,'*** Nozzle parameters ***',/,/,"
               "I8,TR12,'   = ig:   number of the VC in the x direction whose east face ',"

@@ -56,12 +56,26 @@ void arc_past_lowest(ExampleCase& c, const char* nx) {
     few_iterations(c);
 }
 
-// Before, every row ended differently: a read error on the boundary-point
-// file, the numerical-failure stop after NaN or a radius at or below the
-// axis reached the grid, or a normal end with nonsense (the first step a1
-// silently dropped, grid rows below the axis, an inlet mass flow of 0 and
-// fme/fmi = Infinity, a discharge coefficient from a negative rounding radius,
-// a wall that jumps at the end of an arc).
+// The example's throat as a conical convergent whose arc into the throat
+// ends 0.3 mm before its lowest point, then a tight arc out of the throat
+// (arcr with the argument record `end_and_radius`) that dips below the
+// throat's start within 0.3 mm of it, on a grid of nx volumes: at nx = 60 no
+// column centre lies in the dip, from nx = 120 on one does.
+void tight_arc_out_of_throat(ExampleCase& c, const char* end_and_radius, const char* nx) {
+    contour(c, 16, "0.014700000000     4");
+    contour(c, 17, "0.004000000000     3");
+    contour(c, 28, "arcr");
+    contour(c, 29, end_and_radius);
+    c.set(R_nx, nx);
+    few_iterations(c);
+}
+const char* const dip_011 = "0.022330809132 -0.004094978989";  // 0.11 % of the throat's section
+const char* const dip_009 = "0.021628003769 -0.005003001201";  // 0.09 %
+
+// Each row must end before any iteration with one line that says what is
+// wrong and where, not with a read error on the boundary-point file, the
+// numerical-failure stop, or a normal end on a grid or a throat that the
+// contour does not describe.
 TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
     const std::string a1_rule = " needs every column higher than its first step a1";
     const std::string above_axis = "; the wall must stay above the axis (radius above 0)";
@@ -89,6 +103,20 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              c.set(R_a1, "0.03");
          },
          1, "set_grid: column 21 is 0.028679491924 m high, not above a1 = 0.03 m; kg = 2" + a1_rule},
+        // records 4 to 12: one comment record short, whatever nx
+        {"eight comment records", [](ExampleCase& c) { replace_records(c, 12, 1, ""); }, 1,
+         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
+        {"eight comment records, nx a multiple of the 26 volumes left",
+         [](ExampleCase& c) {
+             replace_records(c, 12, 1, "");
+             c.set(R_nx, "52");
+         },
+         1,
+         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
         // records 2 and 3
         {"inlet radius 0", [](ExampleCase& c) { contour(c, 2, "0.0   :: inlet"); }, 1,
          "read_contour: the inlet radius of record 2 is 0 m; it must be above 0"},
@@ -118,21 +146,47 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              contour(c, 31, "0.18 0.04");
          },
          1, "read_contour: part 6 (arcc-) dips to a wall radius of -0.0295170109020946 m at x = 0.18 m" + above_axis},
-        // Past the throat the supersonic one-dimensional start has no Mach
-        // number for a section below the throat's: not-a-number at iteration
-        // 1, and the stop waited for a key.
+        // Past the throat, as before it, no part may fall more than 0.1 % of
+        // the throat's section below it at its own lowest point, on any grid.
         {"throat arc whose next part falls below the throat",
          [](ExampleCase& c) { contour(c, 27, "0.105358983849 0.052600000000"); }, 1,
-         "check_sections_past_throat: past the throat at the start of part 5 (radius 0.020322144386328 m at x = "
-         "0.105358983849 m, the first part from the second on that does not narrow), the wall of part 5 (arcr) "
-         "comes to a radius of 0.0203099727594191 m at x = 0.10600603146175 m, where its section falls below the "
-         "throat's by 0.00119750964030885 of it and the supersonic one-dimensional start has no Mach number: end "
-         "part 5 at its lowest point, x = 0.106570131005296 m, so that the throat starts a part there"},
-        // A constant throat, then a line 5e-13 of the radius lower: it passed
-        // a check of the wall radius and ended on the failure stop at
-        // iteration 4. Either side of the start's own 1e-15: a deficit of
-        // 1.2e-15 at the column centres is refused, one of 5.6e-16 (where
-        // only a face reaches 1.2e-15) runs.
+         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0202976864592546 m at x = "
+         "0.106570131005296 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+         "0.020322144386328 m at x = 0.105358983849 m, the first part from the second on that does not narrow); "
+         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+         "throat: end part 5 at its lowest point, x = 0.106570131005296 m, so that the throat starts a part there"},
+        {"tight arc out of the throat, 0.11 % below it, nx = 60",
+         [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_011, "60"); }, 1,
+         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0199904961851926 m at x = "
+         "0.105358983848902 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+         "0.0200015000370976 m at x = 0.105058983849 m, the first part from the second on that does not narrow); "
+         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+         "throat: end part 5 at its lowest point, x = 0.105358983848902 m, so that the throat starts a part there"},
+        {"tight arc out of the throat, 0.11 % below it, nx = 120",
+         [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_011, "120"); }, 1,
+         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0199904961851926 m at x = "
+         "0.105358983848902 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+         "0.0200015000370976 m at x = 0.105058983849 m, the first part from the second on that does not narrow); "
+         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+         "throat: end part 5 at its lowest point, x = 0.105358983848902 m, so that the throat starts a part there"},
+        // Within 0.1 %, a dip past the throat runs where no column centre
+        // falls in it; where one does, the supersonic one-dimensional start
+        // has no Mach number for it.
+        {"tight arc out of the throat, 0.09 % below it, nx = 60",
+         [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_009, "60"); }, 0, "", true},
+        {"tight arc out of the throat, 0.09 % below it, nx = 120",
+         [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_009, "120"); }, 1,
+         "check_sections_past_throat: past the throat at the start of part 5 (radius 0.0200015000370976 m at x = "
+         "0.105058983849 m, the first part from the second on that does not narrow), the wall of part 5 (arcr) "
+         "comes to a radius of 0.0199970542094224 m at x = 0.105225650515666 m, where its section falls below the "
+         "throat's by 0.000444500019434857 of it and the supersonic one-dimensional start has no Mach number: end "
+         "part 5 at its lowest point, x = 0.105358983848413 m, so that the throat starts a part there"},
+        // A constant throat, then a line 5e-13 of the radius lower: the
+        // supersonic start has no Mach number at its column centres. Either
+        // side of the start's own 1e-15: a deficit of 1.2e-15 at the column
+        // centres is refused, one of 5.6e-16 (where only a face reaches
+        // 1.2e-15) runs. The radius shown has the digits that set it below
+        // the throat's.
         {"constant throat, then a line 5e-13 of the radius lower",
          [](ExampleCase& c) { lines_throat(c, "0.01999999999999"); }, 1,
          "check_sections_past_throat: past the throat at the start of part 3 (radius 0.02 m at x = 0.091961524227 "
@@ -145,7 +199,8 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          1,
          "check_sections_past_throat: past the throat at the start of part 3 (radius 0.02 m at x = 0.091961524227 "
          "m, the first part from the second on that does not narrow), the wall of part 4 (line) comes to a radius "
-         "of 0.02 m at x = 0.100086524227 m, where its section falls below the throat's by 1.22124532708767e-15 of "
+         "of 0.01999999999999999 m at x = 0.100086524227 m, where its section falls below the throat's by "
+         "1.22124532708767e-15 of "
          "it and the supersonic one-dimensional start has no Mach number: the throat must start part 5, at the "
          "wall's lowest point, x = 0.101961524227 m; a part before it that keeps its radius is taken as the throat"},
         {"past the throat, sections 5.6e-16 below it",
@@ -158,10 +213,8 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
         // start has its answer next to M = 1) unless it lies more than 0.1 %
         // below: then the throat's area, the discharge coefficient and the
         // one-dimensional references would describe a section that is not the
-        // narrowest. The check takes the wall's own lowest point, so a finer
-        // grid does not refuse what a coarser one ran: the convergent arc
-        // 0.3 mm past its lowest point ran at nx = 60 and 120 and was refused
-        // at 240.
+        // narrowest. The check takes the wall's own lowest point, so every
+        // grid runs the convergent arc 0.3 mm past its lowest point alike.
         {"convergent arc 0.3 mm past its lowest point, nx = 60", [](ExampleCase& c) { arc_past_lowest(c, "60"); }, 0,
          "", true},
         {"convergent arc 0.3 mm past its lowest point, nx = 120", [](ExampleCase& c) { arc_past_lowest(c, "120"); },
@@ -187,8 +240,8 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          "the discharge coefficient and the one-dimensional references would describe a section that is not the "
          "throat: end part 4 at its lowest point, x = 0.105358983849 m, so that the throat starts a part there"},
         // The example's throat drawn as one arc, parts 4 and 5 together: the
-        // throat was taken at the arc's end, 5 % above its lowest point, and
-        // the discharge coefficient listed was 0.8993.
+        // first part that does not narrow starts at the arc's end, 5 % above
+        // its lowest point.
         {"throat drawn as one arc",
          [](ExampleCase& c) {
              contour(c, 16, "0.022764571353     7");
@@ -209,12 +262,12 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              replace_records(c, 21, 0, "line\n0.050000000000\n");
          },
          1,
-         "check_sections_past_throat: past the throat at the start of part 2 (radius 0.05 m at x = 0.02 m, the first "
-         "part from the second on that does not narrow), the wall of part 6 (arcr) comes to a radius of "
-         "0.0200139621847962 m at x = 0.10600603146175 m, where its section falls below the throat's by "
-         "0.839776527066219 of it and the supersonic one-dimensional start has no Mach number: the throat must start "
-         "part 6, at the wall's lowest point, x = 0.105358983849 m; a part before it that keeps its radius is taken "
-         "as the throat"},
+         "check_throat_is_narrowest: part 5 (arcc-) falls to a wall radius of 0.0199999999995957 m at x = "
+         "0.105358983849 m, a section more than 0.1 % below that of the throat at the start of part 2 (radius 0.05 m "
+         "at x = 0.02 m, the first part from the second on that does not narrow); the discharge coefficient and the "
+         "one-dimensional references would describe a section that is not the throat: the throat must start part "
+         "6, at the wall's lowest point, x = 0.105358983849 m; a part before it that keeps its radius is taken as "
+         "the throat"},
         // A convergent arc dipping below its own end, where the next part
         // widens: the throat, at the end of the dip.
         {"convergent falling below the throat, in inches",

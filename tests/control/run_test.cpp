@@ -80,11 +80,11 @@ TEST(Run, ExampleConvergesAndWritesEveryResult) {
         EXPECT_EQ(line.find(" line "), std::string::npos) << "gnuplot reported: " << line;
 }
 
-// Runs that end far from a steady state end normally, as before, but say
-// once, after the main results, that fme/fmi is not 1: a false steady state
-// of too large a final time step that the thrust-change test stops, and time
-// steps too small to move the initial fields. The line is the same on the
-// screen (whatever ver_tela) and in the listing, right after the CPU time.
+// Runs that end far from a steady state end normally, but say once, after
+// the main results, that fme/fmi is not 1: a false steady state of too large
+// a final time step that the thrust-change test stops, and time steps too
+// small to move the initial fields. The line is the same on the screen
+// (whatever ver_tela) and in the listing, right after the CPU time.
 TEST(Run, EndFarFromASteadyStateIsSaidOnce) {
     struct Case {
         const char* what;

@@ -13,11 +13,12 @@ longer, contour records 16 and 17 "0.015300000000     4" and
 "0.007464571353     3", on nx = 120 (data-file record 2): the arc passes its
 lowest point before its part ends, a little below the throat that follows.
 
-Each file holds, for its case run to convergence by the program as it stood
-at commit 027b37a, one line per text file the run writes: the file's name, its
-size and the 64-bit FNV-1a digest of its bytes with the clock fields masked
-(the listing's date, time and CPU times, the restart file's CPU time). The
-test throat_line_test.cpp masks and digests the same way.
+Each file holds, for its case run to convergence, one line per text file the
+run must write: the file's name, its size and the 64-bit FNV-1a digest of its
+bytes with the clock fields masked (the listing's date, time and CPU times,
+the restart file's CPU time). The digests are those of a run whose throat area
+is formed as (pi*y)*y; the test throat_line_test.cpp masks and digests the same
+way and compares.
 
 Usage: python3 throat_line_reference.py CASE_DIR > throat_line_files.txt
 (or > throat_dip_files.txt)

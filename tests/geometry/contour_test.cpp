@@ -513,6 +513,24 @@ TEST_F(GeometryTest, ThroatIsFoundOncePerRun) {
     kalnoz::read_contour(1, 4, 5, t.ig, t.Sg, t.rcg);
     EXPECT_EQ(t.ig, -7);
     EXPECT_EQ(t.Sg, -7.0);
+    // The throat's part and radius belong to the read that found it. A later
+    // read of a nozzle that narrows below the first one's throat finds none,
+    // so the narrowest-section check holds its parts against no throat: with
+    // the first read's throat it would stop the run on the second's part 2.
+    write_contour(contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.3"}, {"line", "0.9"}}));
+    kalnoz::read_contour(1, 5, 5, t.ig, t.Sg, t.rcg);
+    EXPECT_EQ(kalnoz::contour_state().throat_part, 0);
+    kalnoz::check_throat_is_narrowest(1, pi * 0.5 * 0.5);
+}
+
+TEST_F(GeometryTest, NinetyNinePartsAreRead) {
+    std::vector<Part> parts(99, Part{1, 1});
+    std::vector<Command> cmds(99, Command{"line", "0.9"});
+    cmds[0].args = "0.5";
+    write_contour(contour_text(0, 1.0, 0.5, parts, cmds));
+    const Throat t = run_contour(99 + 2);
+    EXPECT_EQ(t.ig, 2);
+    EXPECT_EQ(kalnoz::contour_state().parts.size(), 99u);
 }
 
 TEST_F(GeometryTest, RefinementSplitsEveryBaseVolumeAndTheExitIsAtTheTotalLength) {
@@ -582,7 +600,23 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
              return s.erase(s.find("--\n"), 3);
          }(),
          "read_contour: no \"--\" record among the 100 records after record 12"},
-        {"no -- among 100 records", many_parts, "read_contour: no \"--\" record among the 100 records"},
+        {"100 parts", many_parts,
+         "read_contour: the \"--\" record \\(record 113\\) follows 100 part records; a contour holds at most 99 parts"},
+        {"no -- after 100 part records", many_parts.substr(0, many_parts.find("--\n")),
+         "read_contour: no \"--\" record among the 100 records after record 12"},
+        // One comment record short: the first part record is skipped as the
+        // ninth comment, and the commands outnumber the parts.
+        {"eight comment records",
+         [] {
+             std::string s = contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}});
+             return s.erase(s.find(" :: comment 12\n"), 15);
+         }(),
+         "read_contour: the contour holds 2 commands after its \"--\" record \\(record 14\\) but 1 part record before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
+        {"a command more than parts",
+         contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}, {"line", "1.0"}}),
+         "read_contour: the contour holds 3 commands after its \"--\" record \\(record 15\\) but 2 part records"},
         {"one part", contour_text(0, 1.0, 0.5, {{1, 2}}, {{"line", "0.5"}}),
          "read_contour: the contour has 1 part; a nozzle needs at least two"},
         {"no part", contour_text(0, 1.0, 0.5, {}, {}), "read_contour: the contour has 0 parts"},
