@@ -129,7 +129,8 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// Number texts as the free-format read takes them: an integer, and a real.
+// Whether the text of a free-format value reads as an integer, and as a real,
+// and which.
 bool free_int_text(std::string_view t, int& v) {
     const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
     const char* e = t.data() + t.size();
@@ -221,6 +222,7 @@ void refuse_lost_heading(const TapList& list) {
     const ReadAhead& h = list.heading;
     int k = 0;
     double x = 0.0;
+    // The read of a tap's x refuses not-a-number and the infinities.
     if (h.records.size() != 1 || !free_int_text(h.values[0], k) || !free_real_text(h.values[1], x) ||
         !std::isfinite(x))
         return;
