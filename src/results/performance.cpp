@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/failures.hpp"
 #include "common/records.hpp"
@@ -128,32 +129,166 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// A record's text without its leading and trailing blanks and tabs.
-std::string trimmed(const std::string& r) {
-    const std::size_t b = r.find_first_not_of(" \t");
-    if (b == std::string::npos) return std::string();
-    return r.substr(b, r.find_last_not_of(" \t") + 1 - b);
-}
-
-// Whether the text of a free-format value reads as an integer (a sign, then
-// digits), and which.
-bool int_value(const std::string& t, int& v) {
+// Whether the text of a free-format value reads as an integer, and as a real,
+// and which.
+bool free_int_text(std::string_view t, int& v) {
     const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
     const char* e = t.data() + t.size();
     const auto res = std::from_chars(b, e, v);
     return b != e && res.ec == std::errc() && res.ptr == e;
 }
 
-// Whether the text of a free-format value reads as a finite real: digits with
-// an optional point and exponent (E, D or Q).
-bool real_value(const std::string& t) {
-    if (t.empty() || t.find_first_not_of("0123456789+-.eEdDqQ") != std::string::npos) return false;
-    std::string c = t;
+bool free_real_text(std::string_view t, double& v) {
+    if (t.empty() || t.find_first_not_of("0123456789+-.eEdDqQ") != std::string_view::npos) return false;
+    std::string c(t);
     for (char& ch : c)
         if (ch == 'd' || ch == 'D' || ch == 'q' || ch == 'Q') ch = 'e';
     char* end = nullptr;
-    const double v = std::strtod(c.c_str(), &end);
+    v = std::strtod(c.c_str(), &end);
     return end == c.c_str() + c.size() && std::isfinite(v);
+}
+
+// The blanks that the free-format read skips around its values.
+constexpr std::string_view blanks = " \t";
+
+bool blank(std::string_view r) { return r.find_first_not_of(blanks) == std::string_view::npos; }
+
+// A record's text without its leading and trailing blanks.
+std::string trimmed(std::string_view r) {
+    const std::size_t b = r.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return std::string();
+    return std::string(r.substr(b, r.find_last_not_of(blanks) + 1 - b));
+}
+
+// Ends the run on a fault of the taps file; `fault` follows the file's name.
+[[noreturn]] void refuse_taps(const std::string& fault) {
+    stop_run(std::string("read_taps: ") + taps_file + fault);
+}
+
+constexpr const char* tap_record = "; a tap record holds its index and its x (m)";
+
+// The fault's opening words for record `at`, which holds `record`.
+std::string record_holds(int at, std::string_view record) {
+    return ": record " + int_text(at) + " holds \"" + trimmed(record) + "\", ";
+}
+
+// The record of a look-ahead where the read finds its first value or
+// separator: the first one that is not blank, or else the last.
+std::size_t first_held(const ReadAhead& a) {
+    std::size_t first = 0;
+    while (first + 1 < a.records.size() && blank(a.records[first])) ++first;
+    return first;
+}
+
+// The taps file as read so far. Each read is looked at first, without moving
+// the unit, for the records it takes.
+struct TapList {
+    int n = 0;                                 // the count of taps, whose record ends the list
+    int rec = 0;                               // records read so far, blank ones included
+    int heading_at = 0;                        // the heading's record
+    ReadAhead heading;                         // the heading, as a tap's read would take it
+    std::array<int, max_taps + 1> given_at{};  // the record that gives each tap, 0 for none yet
+    std::string found;                         // the indices read so far, in their order
+    int found_count = 0;
+};
+
+std::string announced(int n) {
+    return " announces " + int_text(n) + (n == 1 ? " experimental point" : " experimental points");
+}
+
+void read_count(int lt, TapList& list) {
+    const ReadAhead count = values_ahead(lt, 1);
+    read_free(lt, list.n);
+    const std::size_t first = first_held(count);
+    if (count.values[0].empty()) {
+        refuse_taps(record_holds(static_cast<int>(first) + 1, count.records[first]) +
+                    "which gives no count of experimental points; the file begins with their number, 1..20");
+    }
+    list.rec = static_cast<int>(count.records.size());
+    if (list.n < 1 || list.n > max_taps) refuse_taps(announced(list.n) + "; their number must lie in 1..20");
+}
+
+void skip_heading(int lt, TapList& list) {
+    list.heading_at = list.rec + 1;
+    list.heading = values_ahead(lt, 2);
+    read_free(lt);
+    list.rec = list.heading_at;
+}
+
+// A list that fails while its heading record reads as the record of a tap it
+// lacks has most likely lost its heading: the first tap record was skipped in
+// its place.
+void refuse_lost_heading(const TapList& list) {
+    const ReadAhead& h = list.heading;
+    int k = 0;
+    double x = 0.0;
+    // The read of a tap's x refuses not-a-number and the infinities.
+    if (h.records.size() != 1 || !free_int_text(h.values[0], k) || !free_real_text(h.values[1], x) ||
+        !std::isfinite(x))
+        return;
+    if (k < 1 || k > list.n || list.given_at[k] != 0) return;
+    refuse_taps(record_holds(list.heading_at, h.records[0]) + "which is skipped as the heading but reads as the " +
+                "record of point " + int_text(k) +
+                ", given by no other record; put a heading record between the count and the tap records");
+}
+
+// Records that hold nothing but blanks up to the end of the file, before
+// the record of tap n.
+[[noreturn]] void refuse_unended_list(const TapList& list) {
+    refuse_lost_heading(list);
+    const std::string held = list.found_count == 0   ? "hold no point"
+                             : list.found_count == 1 ? "hold only point " + list.found
+                                                     : "hold only the points " + list.found;
+    refuse_taps(announced(list.n) + ", but its records " + held + " and end before the record of point " +
+                int_text(list.n) + ", which ends the list");
+}
+
+// Reads the next tap record into xexp; true when it is the record of tap n.
+bool read_tap(int lt, TapList& list, TapTable& xexp) {
+    const ReadAhead tap = values_ahead(lt, 2);
+    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), blank)) refuse_unended_list(list);
+    const std::size_t first = first_held(tap);
+    const int at = list.rec + static_cast<int>(first) + 1;
+    const std::string what = record_holds(at, tap.records[first]);
+    int k = 0;
+    double x = 0.0;
+    if (tap.past_end) {
+        if (tap.values[0].empty()) refuse_taps(what + "which gives no point index" + tap_record);
+        // A first value that is no index fails the read on its conversion.
+        if (!free_int_text(tap.values[0], k)) read_free(lt, k, x);
+        refuse_taps(what + "one value" + tap_record);
+    }
+    read_free(lt, k, x);
+    list.rec += static_cast<int>(tap.records.size());
+    if (k < 1 || k > max_taps) {
+        if (tap.values[0].empty()) refuse_taps(what + "which gives no point index" + tap_record);
+        refuse_taps(" holds the experimental point index " + int_text(k) + "; an index must lie in 1..20");
+    }
+    // A null x leaves x = 0, the inlet's: named at the record where the read
+    // ends, its last.
+    if (tap.values[1].empty()) {
+        refuse_taps(record_holds(list.rec, tap.records.back()) + "which gives no x for point " + int_text(k) +
+                    tap_record);
+    }
+    if (list.given_at[k] != 0) {
+        refuse_taps(": records " + int_text(list.given_at[k]) + " and " + int_text(at) +
+                    " both give experimental point " + int_text(k) + "; keep one of them");
+    }
+    xexp[k] = x;
+    list.given_at[k] = at;
+    list.found += (list.found_count++ == 0 ? "" : ", ") + int_text(k);
+    return k == list.n;
+}
+
+// Every tap up to the count needs its record: one without would be listed at
+// x = 0 with the inlet's pressure.
+void refuse_missing_taps(const TapList& list) {
+    for (int k = 1; k <= list.n; ++k) {
+        if (list.given_at[k] != 0) continue;
+        refuse_lost_heading(list);
+        refuse_taps(announced(list.n) + ", but no record gives point " + int_text(k) + " before the record of point " +
+                    int_text(list.n) + ", which ends the list");
+    }
 }
 
 }  // namespace
@@ -233,91 +368,17 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
 
 void read_taps(int& n, TapTable& xexp) {
     xexp.fill(0.0);
-    std::array<int, max_taps + 1> given_at{};  // the record that gives each point, 0 for none yet
     const int lt = 7;
     open_unit(lt, taps_file);
     refuse_non_finite(lt);  // a tap's position must be a finite number
-    // Each read is looked at first, without moving the unit, for the records
-    // it takes: `rec` counts the records read so far, blank ones included.
-    const ReadAhead count_read = values_ahead(lt, 1);
-    n = 0;
-    read_free(lt, n);
-    int rec = static_cast<int>(count_read.records.size());
-    if (n < 1 || n > max_taps) {
-        stop_run(std::string("read_taps: ") + taps_file + " announces " + int_text(n) +
-                 " experimental points; their number must lie in 1..20");
-    }
-    const int heading_at = rec + 1;
-    const ReadAhead heading = values_ahead(lt, 2);
-    read_free(lt);
-    rec = heading_at;
-    const std::string file = std::string("read_taps: ") + taps_file + ": ";
-    const std::string tap_record = "; a tap record holds its index and its x (m)";
-    // A list that fails while its heading record reads as the record of a
-    // point it lacks has most likely lost its heading: the first tap record
-    // was skipped in its place.
-    auto refuse_lost_heading = [&] {
-        int hk = 0;
-        if (heading.records.size() != 1 || !int_value(heading.values[0], hk) || !real_value(heading.values[1]))
-            return;
-        if (hk < 1 || hk > n || given_at[hk] != 0) return;
-        stop_run(file + "record " + int_text(heading_at) + " holds \"" + trimmed(heading.records[0]) +
-                 "\", which is skipped as the heading but reads as the record of point " + int_text(hk) +
-                 ", given by no other record; put a heading record between the count and the tap records");
-    };
-    const std::string announced = std::string(taps_file) + " announces " + int_text(n) +
-                                  (n == 1 ? " experimental point" : " experimental points");
-    std::string found;  // the indices read so far, for the message of a list without its end
-    int found_count = 0;
-    for (;;) {
-        // The records the next tap's read would take; nothing but blanks up to
-        // the end of the file means the list has ended.
-        const ReadAhead tap = values_ahead(lt, 2);
-        const auto blank = [](const std::string& t) { return t.find_first_not_of(" \t\r") == std::string::npos; };
-        const bool ended = tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), blank);
-        if (ended) {
-            refuse_lost_heading();
-            const std::string held = found_count == 0   ? "hold no point"
-                                     : found_count == 1 ? "hold only point " + found
-                                                        : "hold only the points " + found;
-            stop_run("read_taps: " + announced + ", but its records " + held + " and end before the record of point " +
-                     int_text(n) + ", which ends the list");
-        }
-        // The record where the read finds its first value or separator.
-        std::size_t first = 0;
-        while (first + 1 < tap.records.size() && trimmed(tap.records[first]).empty()) ++first;
-        const int at = rec + static_cast<int>(first) + 1;
-        const std::string what = "record " + int_text(at) + " holds \"" + trimmed(tap.records[first]) + "\", ";
-        if (tap.past_end) {
-            stop_run(file + what + (tap.values[0].empty() ? "which gives no point index" : "one value") + tap_record);
-        }
-        int k = 0;
-        double x = 0.0;
-        read_free(lt, k, x);
-        rec += static_cast<int>(tap.records.size());
-        if (k < 1 || k > max_taps) {
-            if (tap.values[0].empty()) stop_run(file + what + "which gives no point index" + tap_record);
-            stop_run(std::string("read_taps: ") + taps_file + " holds the experimental point index " +
-                     int_text(k) + "; an index must lie in 1..20");
-        }
-        if (given_at[k] != 0) {
-            stop_run(file + "records " + int_text(given_at[k]) + " and " + int_text(at) +
-                     " both give experimental point " + int_text(k) + "; keep one of them");
-        }
-        xexp[k] = x;
-        given_at[k] = at;
-        found += (found_count++ == 0 ? "" : ", ") + int_text(k);
-        if (k == n) break;
+    TapList list;
+    read_count(lt, list);
+    skip_heading(lt, list);
+    while (!read_tap(lt, list, xexp)) {
     }
     close_unit(lt);
-    // Every tap up to the count needs its record: one without would be
-    // listed at x = 0 with the inlet's pressure.
-    for (int k = 1; k <= n; ++k) {
-        if (given_at[k] != 0) continue;
-        refuse_lost_heading();
-        stop_run("read_taps: " + announced + ", but no record gives point " + int_text(k) +
-                 " before the record of point " + int_text(n) + ", which ends the list");
-    }
+    refuse_missing_taps(list);
+    n = list.n;
 }
 
 void check_taps(int nx, int ny, const Field& X) {

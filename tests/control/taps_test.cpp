@@ -15,12 +15,13 @@ namespace {
 
 const std::string taps = "./kalnoz-input/pontos_experimentais.txt";
 // The example's wall, from its first to its last wall corner point.
+const std::string tap_record = "; a tap record holds its index and its x (m)";
 const std::string off_the_wall =
     "off the nozzle wall, which runs from x = 0.000000000000000E+000 m at the inlet to 0.239930337041000 m at the exit";
 
-// Each row went through the whole loop before: a tap off the wall was written
-// with a pressure of 0 Pa and the run ended normally, the others ended the
-// run after it, losing the rest of the post-processing.
+// A taps file that the performance summary cannot read, or whose taps it
+// cannot place on the wall, ends the run before its first iteration with one
+// line naming the fault.
 TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
     const BadInput cases[] = {
         {"tap before the inlet", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 3, "1     -5"); }, 1,
@@ -31,7 +32,16 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          64, "severe (64): input conversion error, unit 7, file " + taps},
         {"21 taps announced", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "21"); }, 1,
          "read_taps: " + taps + " announces 21 experimental points; their number must lie in 1..20"},
-        // Tap 2 was listed at x = 0 with the inlet pressure, and the run ended normally.
+        // A count record that gives no count is named, not read as a count of 0.
+        {"a count record holding only a slash",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "/"); }, 1,
+         "read_taps: " + taps + ": record 1 holds \"/\", which gives no count of experimental points; the file "
+         "begins with their number, 1..20"},
+        {"a count record opening on a comma, after a blank record",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "\r\n , 8"); }, 1,
+         "read_taps: " + taps + ": record 2 holds \", 8\", which gives no count of experimental points; the file "
+         "begins with their number, 1..20"},
+        // Every tap up to the count needs its record.
         {"a tap announced without its record",
          [](ExampleCase& c) {
              set_record(c, "pontos_experimentais.txt", 1, "3");
@@ -40,7 +50,8 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          1,
          "read_taps: " + taps + " announces 3 experimental points, but no record gives point 2 before the record of "
          "point 3, which ends the list"},
-        // Before, the read ran past the end of the file at start-up: severe (24).
+        // Records that end before the count's record are told as such, not as
+        // a read past the end of the file.
         {"records that never reach the count",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "1\r\nk x\r\n20 0.1\r\n");
@@ -59,10 +70,8 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          1,
          "read_taps: " + taps + " announces 3 experimental points, but no record gives point 2 before the record of "
          "point 3, which ends the list"},
-        // The rows below ended on severe (24), or named an index 0 that the
-        // file does not hold, or missed the heading's absence, or let the
-        // later of two records of a point win. Records are counted from the
-        // count's, blank ones included.
+        // The rows below name the record at fault and what it holds. Records
+        // are counted from the file's first, blank ones included.
         {"a last tap record holding one value",
          [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8"); }, 1,
          "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
@@ -96,6 +105,16 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          "read_taps: " + taps +
              ": record 2 holds \"1     0.020\", which is skipped as the heading but reads as the record of point 1, "
              "given by no other record; put a heading record between the count and the tap records"},
+        // The heading's x reads as 0.02, as in a tap record.
+        {"a file without its heading, whose first tap's x has an exponent without its letter",
+         [](ExampleCase& c) {
+             write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
+                         "3\r\n1 2.0-2\r\n2     0.060\r\n3     0.090\r\n");
+         },
+         1,
+         "read_taps: " + taps +
+             ": record 2 holds \"1 2.0-2\", which is skipped as the heading but reads as the record of point 1, "
+             "given by no other record; put a heading record between the count and the tap records"},
         {"a file without its heading, whose list never reaches the count",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", "2\r\n2 0.060\r\n1 0.020\r\n");
@@ -107,22 +126,47 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
         {"a tap index given twice",
          [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 7, "2     0.120"); }, 1,
          "read_taps: " + taps + ": records 4 and 7 both give experimental point 2; keep one of them"},
-        // A complete list besides the repeated record: the later record won.
+        // A repeated index is refused in a list that is complete besides.
         {"a tap index given twice in a complete list",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
                          "3\r\nk x\r\n1 0.020\r\n2 0.060\r\n\r\n1 0.090\r\n3 0.105\r\n");
          },
          1, "read_taps: " + taps + ": records 3 and 6 both give experimental point 1; keep one of them"},
+        // A null x would put the tap at x = 0, the inlet, with the inlet's
+        // pressure: the record where the tap's read ends is named.
+        {"a slash after a tap's index", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3 /"); },
+         1, "read_taps: " + taps + ": record 5 holds \"3 /\", which gives no x for point 3" + tap_record},
+        {"a slash after the last tap's index",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8 /"); }, 1,
+         "read_taps: " + taps + ": record 10 holds \"8 /\", which gives no x for point 8" + tap_record},
+        {"an empty value after the last tap's index",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8,,"); }, 1,
+         "read_taps: " + taps + ": record 10 holds \"8,,\", which gives no x for point 8" + tap_record},
+        {"an empty value after a comma and blanks",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 6, "4, ,0.105"); }, 1,
+         "read_taps: " + taps + ": record 6 holds \"4, ,0.105\", which gives no x for point 4" + tap_record},
+        {"a null repeat as a tap's x",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 6, "4 1*"); }, 1,
+         "read_taps: " + taps + ": record 6 holds \"4 1*\", which gives no x for point 4" + tap_record},
+        {"a record holding only a slash after the last tap's index",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8\r\n/"); }, 1,
+         "read_taps: " + taps + ": record 11 holds \"/\", which gives no x for point 8" + tap_record},
+        {"a record holding only a slash after a tap's index and blank records",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 6, "4\r\n\r\n   \r\n /"); }, 1,
+         "read_taps: " + taps + ": record 9 holds \"/\", which gives no x for point 4" + tap_record},
+        {"an empty value on the record after a tap's index",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 6, "4\r\n ,, "); }, 1,
+         "read_taps: " + taps + ": record 7 holds \",,\", which gives no x for point 4" + tap_record},
     };
     for (const auto& c : cases) expect_refused(c);
 }
 
 // A heading may be any text, one that reads as a tap record included, and a
 // tap record may run over several records, blank ones among them, or end
-// early on its own: lists that give the example's positions so read them as
-// before, down to the wall pressures of the extrapolation-tool file.
-TEST(TapsFile, CompleteListsInAnyLayoutReadAsBefore) {
+// early on its own: a list that gives the example's positions in any such
+// layout writes the example's extrapolation-tool file, byte for byte.
+TEST(TapsFile, CompleteListsInAnyLayoutWriteTheExamplesWallPressures) {
     struct Layout {
         const char* what;
         const char* file;
@@ -134,6 +178,11 @@ TEST(TapsFile, CompleteListsInAnyLayoutReadAsBefore) {
         {"tap records over several records, out of order, with commas and text after them",
          "\r\n8 taps\r\n\r\n2,0.060\r\n1\r\n0.020\r\n 3 , 0.090 , 7\r\n\t4\t0.105\r\n5 0.120 throat side\r\n"
          "6\r\n\r\n   \r\n0.160\r\n7 0.200\r\n8 0.235\r\n8 0.5 never read\r\n"},
+        // Separators and repeat counts around real values, and nulls after a
+        // tap's x, which its read never reaches.
+        {"a count and a heading ending on a slash, commas, repeat counts and an exponent without its letter",
+         "8 /\r\n/\r\n1 2.0-2\r\n2\r\n,\r\n0.060\r\n3 , 0.090\r\n4,0.105,\r\n1*5 1*0.120\r\n6 0.160 /\r\n"
+         "7 0.200,,\r\n8 0.235 1*\r\n"},
     };
     const auto run = [](ExampleCase& c) {
         c.set(R_tolerance, "-1");
@@ -244,8 +293,8 @@ TEST(Plots, RunWithoutGnuplotSaysSoOnceAndLeavesEveryScript) {
         EXPECT_TRUE(names.count("kalnoz-nozzle-euler" + std::string(script))) << script;
 }
 
-// A template missing from gnu/ is created empty by the copy's open, as
-// before, and its copy draws nothing: the run says so once and ends normally.
+// A template missing from gnu/ is created empty by the copy's open, and its
+// copy draws nothing: the run says so once and ends normally.
 TEST(Plots, MissingTemplateIsSaidOnceAndCreatedEmpty) {
     ExampleCase c;
     c.set(R_tolerance, "-1");

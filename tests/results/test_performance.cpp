@@ -358,13 +358,17 @@ TEST_F(Performance, TwentyTapsAreNumberedFourteenToThirtyThree) {
 }
 
 // A taps file that the tables cannot hold, or whose list leaves a tap without
-// its position, stops the run with one line and status 1, after the listing
+// its position, stops the run with one line and status 1, and a value that
+// the read cannot convert ends it with the read's failure, after the listing
 // blocks and the 14 ratio records are written.
 TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
     struct Case {
         const char* file;
         const char* message;
+        int status = 1;  // 1: the message on the screen; else the read's failure on the error stream
     };
+    const char* syntax_error =
+        "severe (59): list-directed I/O syntax error, unit 7, file ./kalnoz-input/pontos_experimentais.txt";
     const Case cases[] = {
         {"21\r\nk x\r\n1 0.5\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 21 experimental points; their number "
@@ -372,6 +376,9 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
         {"0\r\nk x\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 0 experimental points; their number "
          "must lie in 1..20"},
+        {"/\r\nk x\r\n1 0.5\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 1 holds \"/\", which gives no count of "
+         "experimental points; the file begins with their number, 1..20"},
         {"2\r\nk x\r\n1 0.5\r\n21 0.75\r\n2 0.5\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index 21; an index "
          "must lie in 1..20"},
@@ -393,6 +400,19 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
         {"4\r\nk x\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 4 experimental points, but its records hold "
          "no point and end before the record of point 4, which ends the list"},
+        {"1\r\nk x\r\n1\r\n/\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"/\", which gives no x for point 1; "
+         "a tap record holds its index and its x (m)"},
+        // The record layer drops one CR before the LF only: a CR left at the
+        // end of a record is no blank to the read, which stops on it.
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r", syntax_error, 59},
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r\r\n", syntax_error, 59},
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r\r\n3 0.5\r\n", syntax_error, 59},
+        // So does a last record whose only value is no index.
+        {"2\r\nk x\r\n1 0.5\r\nabc\r\n", syntax_error, 59},
+        {"2\r\nk x\r\n1 0.5\r\n2\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"2\", one value; a tap record holds "
+         "its index and its x (m)"},
     };
     const Inputs in = rectangle();
     for (const Case& c : cases) {
@@ -402,10 +422,12 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
         EXPECT_EXIT(
             {
                 std::freopen("stop.out", "w", stdout);
+                std::freopen("stop.err", "w", stderr);
                 run(in);
             },
-            ::testing::ExitedWithCode(1), "");
-        EXPECT_EQ(read_file("stop.out"), records({c.message}));
+            ::testing::ExitedWithCode(c.status), "");
+        EXPECT_EQ(read_file("stop.out"), c.status == 1 ? records({c.message}) : "");
+        EXPECT_EQ(read_file("stop.err"), c.status == 1 ? "" : records({c.message}));
         EXPECT_EQ(split_records(read_file("listing.lst")).size(), 54u);
         EXPECT_EQ(split_records(read_file("./kalnoz-output/kalnoz-run1.Quelvarin_3p0")).size(), 14u);
     }
