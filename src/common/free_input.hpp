@@ -1,0 +1,66 @@
+// Free-format input statements, the look-ahead of one, and whole-line input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/arrays.hpp"
+
+namespace kalnoz {
+
+// One input item of a free-format statement. A text item has a declared
+// length: the value read is cut to it or padded with blanks on the right.
+struct InItem {
+    enum Kind { Int, Double, Text, Doubles } kind;
+    std::int32_t* i = nullptr;
+    double* x = nullptr;
+    std::string* s = nullptr;
+    std::size_t len = 0;
+    double* arr = nullptr;
+    std::size_t n = 0;
+
+    InItem(int& v) : kind(Int), i(&v) {}
+    InItem(double& v) : kind(Double), x(&v) {}
+    InItem(Field& f) : kind(Doubles), arr(f.data()), n(f.d.size()) {}
+    InItem(std::span<double> v) : kind(Doubles), arr(v.data()), n(v.size()) {}
+    static InItem text(std::string& v, std::size_t declared_length) {
+        InItem it(v);
+        it.len = declared_length;
+        return it;
+    }
+
+  private:
+    explicit InItem(std::string& v) : kind(Text), s(&v) {}
+};
+
+// One free-format input statement.
+void read_free_items(int unit, std::initializer_list<InItem> items);
+
+template <class... Ts>
+void read_free(int unit, Ts&&... items) {
+    read_free_items(unit, {InItem(items)...});
+}
+
+// What a free-format read of `count` numeric items would take from the records
+// after the unit's position, which is left as it was: the records it would
+// read, whole (without their line end), and the text of the value that each
+// item would get, empty for one that keeps its value (a null value, or one
+// after a "/"). `past_end` tells that the file ends before the read is done,
+// where the read would fail. Values are not converted, so whether they read
+// as numbers is left to the read; a repeat count it refuses ends the scan.
+struct ReadAhead {
+    std::vector<std::string> records;
+    std::vector<std::string> values;
+    bool past_end = false;
+};
+ReadAhead values_ahead(int unit, int count);
+
+// Reads the next record whole into `line` (1000 characters, blank-padded or
+// cut). Returns the end flag: true when no record is left or the read failed.
+bool read_line(int unit, std::string& line);
+
+}  // namespace kalnoz
