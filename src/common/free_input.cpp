@@ -286,18 +286,14 @@ void read_free_items(int unit, std::initializer_list<InItem> items) {
 ReadAhead values_ahead(int unit, int count) {
     ReadAhead a;
     a.values.assign(static_cast<std::size_t>(std::max(count, 0)), std::string());
+    // A unit that cannot be read, or whose position cannot be kept, is not
+    // scanned: the read that follows meets whatever stops it.
     Unit* u = find_unit(unit);
-    if (u == nullptr || !u->can_read) {
-        a.past_end = true;
-        return a;
-    }
+    if (u == nullptr || !u->can_read) return a;
     if (u->last == Unit::Writing) std::fseek(u->f, 0, SEEK_CUR);
     u->last = Unit::Reading;
     const off_t at = ::ftello(u->f);
-    if (at < 0) {
-        a.past_end = true;
-        return a;
-    }
+    if (at < 0) return a;
     // The read itself, of `count` reals whose texts are kept.
     std::vector<double> slots(a.values.size());
     FreeReader rd(unit);
@@ -305,10 +301,11 @@ ReadAhead values_ahead(int unit, int count) {
     try {
         rd.run({InItem(std::span<double>(slots))});
     } catch (const FreeReader::AheadStop& stop) {
-        a.past_end = stop.number != 64;  // a refused repeat count ends the scan
+        a.past_end = stop.number == 24;  // any other failure is left to the read
     }
     std::clearerr(u->f);
-    if (::fseeko(u->f, at, SEEK_SET) != 0) a.past_end = true;
+    // A unit that cannot be put back would give the next read other records.
+    if (::fseeko(u->f, at, SEEK_SET) != 0) io_failure(39, unit, u->name);
     return a;
 }
 

@@ -50,8 +50,13 @@ void read_free(int unit, Ts&&... items) {
 // read, whole (without their line end), and the text of the value that each
 // item would get, empty for one that keeps its value (a null value, or one
 // after a "/"). `past_end` tells that the file ends before the read is done,
-// where the read would fail. Values are not converted, so whether they read
-// as numbers is left to the read; a repeat count it refuses ends the scan.
+// where the read would fail with 24; it is the only failure the scan reports.
+// Values are not converted, so whether they read as numbers is left to the
+// read, and so is any other failure: a repeat count the read refuses, a record
+// that cannot be read, a unit not open, not readable (written whole) or not
+// positioned (a pipe) end the scan with `past_end` false, `records` holding the
+// records read before (possibly none), and the read reports the failure with
+// its own number.
 struct ReadAhead {
     std::vector<std::string> records;
     std::vector<std::string> values;

@@ -240,14 +240,21 @@ TEST_F(RecordsTest, AStatementNeedingMoreRecordsThanTheFileHasEndsWith24) {
 
 // A look-ahead gives the records a read of `count` values would take and the
 // text of each value, says whether the file ends first, and leaves the unit
-// where it was: the read that follows takes the same records.
+// where it was: the read that follows takes the same records. Any failure but
+// the end of the file is left to that read, which reports it with its number.
 TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosition) {
+    // How unit 10 is connected: to in.dat, written whole, to a file whose
+    // every read fails (the process's memory at address 0), or not at all.
+    enum Connection { Read, Whole, Unreadable, NotOpen };
     struct Case {
         const char* what;
         const char* file;
         int count;
         std::vector<std::string> records, values;
         bool past_end;
+        Connection unit = Read;
+        int failure = 0;  // the number of the read that follows, 0 when it reads
+        const char* message = "";
     };
     const Case cases[] = {
         {"one record", "1 0.5\n2 0.7\n", 2, {"1 0.5"}, {"1", "0.5"}, false},
@@ -256,14 +263,27 @@ TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosit
         {"a slash ends the read", "4 /\n5 6\n", 2, {"4 /"}, {"4", ""}, false},
         {"a comma's null value, the next value on the next record", ",\n0.5\n", 2, {",", "0.5"}, {"", "0.5"}, false},
         {"repeats of a value and of a null value", "2*7\n2* 3\n", 3, {"2*7", "2* 3"}, {"7", "7", ""}, false},
-        {"a refused repeat count ends the scan", "0*5 1\n", 2, {"0*5 1"}, {"", ""}, false},
-        {"the file ends after one value", "8\n", 2, {"8"}, {"8", ""}, true},
-        {"an empty file", "", 1, {}, {""}, true},
+        {"a refused repeat count ends the scan", "0*5 1\n", 2, {"0*5 1"}, {"", ""}, false, Read, 64,
+         "input conversion error, unit 10, file in\\.dat"},
+        {"the file ends after one value", "8\n", 2, {"8"}, {"8", ""}, true, Read, 24,
+         "end-of-file during read, unit 10, file in\\.dat"},
+        {"an empty file", "", 1, {}, {""}, true, Read, 24, "end-of-file during read, unit 10, file in\\.dat"},
+        {"a file whose reads fail", "", 2, {}, {"", ""}, false, Unreadable, 39,
+         "error during read, unit 10, file /proc/self/mem"},
+        {"a file written whole", "", 2, {}, {"", ""}, false, Whole, 9,
+         "permission to access file denied, unit 10, file out\\.dat"},
+        {"a unit not open", "", 2, {}, {"", ""}, false, NotOpen, 39,
+         "error during read, unit 10, file \\(unit not open\\)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         spit("in.dat", c.file);
-        open_unit(10, "in.dat");
+        const auto connect = [&c] {
+            if (c.unit == Read) open_unit(10, "in.dat");
+            if (c.unit == Whole) open_unit_whole(10, "out.dat");
+            if (c.unit == Unreadable) open_unit(10, "/proc/self/mem");
+        };
+        connect();
         const ReadAhead a = values_ahead(10, c.count);
         EXPECT_EQ(a.records, c.records);
         EXPECT_EQ(a.values, c.values);
@@ -276,6 +296,17 @@ TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosit
             EXPECT_EQ(first.substr(0, c.records[0].size()), c.records[0]);
         }
         close_unit(10);
+        if (c.failure == 0) continue;
+        EXPECT_EXIT(
+            {
+                connect();
+                values_ahead(10, c.count);
+                Field v(c.count);
+                read_free(10, v);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.failure),
+            "^severe \\(" + std::to_string(c.failure) + "\\): " + c.message + "\r\n$");
     }
 }
 
