@@ -36,7 +36,9 @@ namespace {
 
 std::string text_value_buf;  // one quoted input text
 
-bool is_sep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+bool is_blank(char c) { return record_blanks.find(c) != std::string_view::npos; }
+
+bool is_sep(char c) { return is_blank(c) || c == ',' || c == '/'; }
 
 bool ieq(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -48,6 +50,96 @@ bool ieq(std::string_view a, std::string_view b) {
 bool number_char(char c) {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || c == 'd' ||
            c == 'D' || c == 'q' || c == 'Q';
+}
+
+// The conversions of the text of one value, shared by the read and by
+// free_int_text/free_real_text: each sets `out` and returns 0, or returns the
+// number the read fails with on that text (59 a character that no number
+// has, 64 a text that is no number of the item's kind or lies out of range).
+int int_conversion(std::string_view t, int& out) {
+    for (char c : t)
+        if (!number_char(c)) return 59;
+    std::size_t k = 0;
+    bool neg = false;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) neg = t[k++] == '-';
+    if (k == t.size()) return 64;
+    long long v = 0;
+    for (; k < t.size(); ++k) {
+        if (t[k] < '0' || t[k] > '9') return 64;
+        v = v * 10 + (t[k] - '0');
+        if (v > 2147483648LL) return 64;
+    }
+    if (neg) v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) return 64;
+    out = static_cast<int>(v);
+    return 0;
+}
+
+int real_conversion(std::string_view t, bool finite_only, double& out) {
+    std::string_view u = t;
+    bool neg = false;
+    if (!u.empty() && (u[0] == '+' || u[0] == '-')) {
+        neg = u[0] == '-';
+        u.remove_prefix(1);
+    }
+    if (ieq(u, "nan") || ieq(u, "inf") || ieq(u, "infinity")) {
+        if (finite_only) return 64;
+        if (ieq(u, "nan")) {
+            out = std::numeric_limits<double>::quiet_NaN();
+            return 0;
+        }
+        out = neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return 0;
+    }
+    for (char c : t)
+        if (!number_char(c)) return 59;
+    // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
+    char buf[512];
+    if (t.size() + 2 > sizeof buf) return 64;
+    std::size_t n = 0, k = 0;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-')) buf[n++] = t[k++];
+    std::size_t ndig = 0;
+    while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++ndig;
+    if (k < t.size() && t[k] == '.') {
+        buf[n++] = t[k++];
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++ndig;
+    }
+    if (ndig == 0) return 64;
+    if (k < t.size()) {
+        char c = t[k];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') ++k;
+        else if (c != '+' && c != '-') return 64;
+        buf[n++] = 'e';
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) buf[n++] = t[k++];
+        std::size_t edig = 0;
+        while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++edig;
+        if (edig == 0 || k != t.size()) return 64;
+    }
+    buf[n] = '\0';
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(buf, &end);
+    if (end != buf + n) return 64;
+    if (errno == ERANGE && std::isinf(v)) {
+        // The output rounds the largest double up in its last digit
+        // (1.797693134862316E+308); such a text stands for that double.
+        std::size_t sig = 0;
+        bool lead = true;
+        for (std::size_t j = 0; j < n && buf[j] != 'e'; ++j) {
+            if (buf[j] < '0' || buf[j] > '9') continue;
+            if (lead && buf[j] == '0') continue;
+            lead = false;
+            ++sig;
+        }
+        const double big = std::numeric_limits<double>::max();
+        char top[64];
+        std::snprintf(top, sizeof top, "%.*e", static_cast<int>(std::min<std::size_t>(sig, 40)) - 1, big);
+        if (std::fabs(std::strtold(buf, nullptr)) > std::strtold(top, nullptr)) return 64;
+        out = std::signbit(v) ? -big : big;
+        return 0;
+    }
+    out = v;
+    return 0;
 }
 
 struct FreeReader {
@@ -78,81 +170,14 @@ struct FreeReader {
     }
 
     int to_int(std::string_view t) {
-        for (char c : t)
-            if (!number_char(c)) fail(59);
-        std::size_t k = 0;
-        bool neg = false;
-        if (k < t.size() && (t[k] == '+' || t[k] == '-')) neg = t[k++] == '-';
-        if (k == t.size()) fail(64);
-        long long v = 0;
-        for (; k < t.size(); ++k) {
-            if (t[k] < '0' || t[k] > '9') fail(64);
-            v = v * 10 + (t[k] - '0');
-            if (v > 2147483648LL) fail(64);
-        }
-        if (neg) v = -v;
-        if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min()) fail(64);
-        return static_cast<int>(v);
+        int v = 0;
+        if (const int failure = int_conversion(t, v)) fail(failure);
+        return v;
     }
 
     double to_double(std::string_view t) {
-        std::string_view u = t;
-        bool neg = false;
-        if (!u.empty() && (u[0] == '+' || u[0] == '-')) {
-            neg = u[0] == '-';
-            u.remove_prefix(1);
-        }
-        if (ieq(u, "nan") || ieq(u, "inf") || ieq(u, "infinity")) {
-            if (finite_only) fail(64);
-            if (ieq(u, "nan")) return std::numeric_limits<double>::quiet_NaN();
-            return neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-        }
-        for (char c : t)
-            if (!number_char(c)) fail(59);
-        // [sign] digits [. digits] [ (E|D|Q) [sign] digits | sign digits ]
-        char buf[512];
-        if (t.size() + 2 > sizeof buf) fail(64);
-        std::size_t n = 0, k = 0;
-        if (k < t.size() && (t[k] == '+' || t[k] == '-')) buf[n++] = t[k++];
-        std::size_t ndig = 0;
-        while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++ndig;
-        if (k < t.size() && t[k] == '.') {
-            buf[n++] = t[k++];
-            while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++ndig;
-        }
-        if (ndig == 0) fail(64);
-        if (k < t.size()) {
-            char c = t[k];
-            if (c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q') ++k;
-            else if (c != '+' && c != '-') fail(64);
-            buf[n++] = 'e';
-            if (k < t.size() && (t[k] == '+' || t[k] == '-')) buf[n++] = t[k++];
-            std::size_t edig = 0;
-            while (k < t.size() && t[k] >= '0' && t[k] <= '9') buf[n++] = t[k++], ++edig;
-            if (edig == 0 || k != t.size()) fail(64);
-        }
-        buf[n] = '\0';
-        errno = 0;
-        char* end = nullptr;
-        double v = std::strtod(buf, &end);
-        if (end != buf + n) fail(64);
-        if (errno == ERANGE && std::isinf(v)) {
-            // The output rounds the largest double up in its last digit
-            // (1.797693134862316E+308); such a text stands for that double.
-            std::size_t sig = 0;
-            bool lead = true;
-            for (std::size_t j = 0; j < n && buf[j] != 'e'; ++j) {
-                if (buf[j] < '0' || buf[j] > '9') continue;
-                if (lead && buf[j] == '0') continue;
-                lead = false;
-                ++sig;
-            }
-            const double big = std::numeric_limits<double>::max();
-            char top[64];
-            std::snprintf(top, sizeof top, "%.*e", static_cast<int>(std::min<std::size_t>(sig, 40)) - 1, big);
-            if (std::fabs(std::strtold(buf, nullptr)) > std::strtold(top, nullptr)) fail(64);
-            return std::signbit(v) ? -big : big;
-        }
+        double v = 0.0;
+        if (const int failure = real_conversion(t, finite_only, v)) fail(failure);
         return v;
     }
 
@@ -217,7 +242,7 @@ struct FreeReader {
         skip_empty();
         bool expect_sep = false;  // a value was read and its comma not yet seen
         while (item != items.end()) {
-            while (p < r.size() && (r[p] == ' ' || r[p] == '\t')) ++p;
+            while (p < r.size() && is_blank(r[p])) ++p;
             if (p == r.size()) {
                 next_record();
                 continue;
@@ -282,6 +307,10 @@ void read_free_items(int unit, std::initializer_list<InItem> items) {
     FreeReader rd(unit);
     rd.run(items);
 }
+
+bool free_int_text(std::string_view text, int& v) { return int_conversion(text, v) == 0; }
+
+bool free_real_text(std::string_view text, double& v) { return real_conversion(text, false, v) == 0; }
 
 ReadAhead values_ahead(int unit, int count) {
     ReadAhead a;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/arrays.hpp"
@@ -37,6 +38,10 @@ struct InItem {
     explicit InItem(std::string& v) : kind(Text), s(&v) {}
 };
 
+// The blanks that the free-format read skips around values; a comma or a
+// slash separates values too.
+inline constexpr std::string_view record_blanks = " \t";
+
 // One free-format input statement.
 void read_free_items(int unit, std::initializer_list<InItem> items);
 
@@ -44,6 +49,15 @@ template <class... Ts>
 void read_free(int unit, Ts&&... items) {
     read_free_items(unit, {InItem(items)...});
 }
+
+// The conversions of the free-format read, for the text of one value as a
+// record holds it (without the blanks around it): `v` gets what a read of an
+// integer or a real item gives on that text ("2.0-2" is 0.02, "1d3" 1000).
+// They return false, and leave `v`, where that read would end the run. Like
+// the read, free_real_text takes NaN and the infinities; on a unit marked by
+// refuse_non_finite the read also fails where `v` is not finite.
+bool free_int_text(std::string_view text, int& v);
+bool free_real_text(std::string_view text, double& v);
 
 // What a free-format read of `count` numeric items would take from the records
 // after the unit's position, which is left as it was: the records it would

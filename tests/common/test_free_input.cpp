@@ -310,6 +310,104 @@ TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosit
     }
 }
 
+// The exported conversions take a value's text as the read does: where the
+// read of an integer or a real item gets a value, they give the same; where
+// the read ends the run (its number in the table), they return false and
+// leave the variable as it was. An empty text is no value at all.
+TEST_F(RecordsTest, TheValueConversionsAreThoseOfTheRead) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        const char* text;
+        int int_failure;  // 0 when the integer read takes the text
+        int i;
+        int real_failure;  // 0 when the real read takes the text
+        double x;
+    };
+    const Case cases[] = {
+        {"2.0-2", 64, 0, 0, 0.02},
+        {"1d3", 64, 0, 0, 1000.0},
+        {"1.5", 64, 0, 0, 1.5},
+        {"-17", 0, -17, 0, -17.0},
+        {"+", 64, 0, 64, 0.0},
+        {"", 64, 0, 64, 0.0},
+        {"-2147483648", 0, -2147483647 - 1, 0, -2147483648.0},
+        {"2147483648", 64, 0, 0, 2147483648.0},
+        {"1.5x", 59, 0, 59, 0.0},
+        {"NaN", 59, 0, 0, nan},
+        {"-Infinity", 59, 0, 0, -inf},
+        {"1e999", 64, 0, 64, 0.0},
+        {"1.797693134862316E+308", 64, 0, 0, big},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        int i = -777;
+        double x = keep;
+        EXPECT_EQ(free_int_text(c.text, i), c.int_failure == 0);
+        EXPECT_EQ(i, c.int_failure == 0 ? c.i : -777);
+        EXPECT_EQ(free_real_text(c.text, x), c.real_failure == 0);
+        EXPECT_TRUE(same(x, c.real_failure == 0 ? c.x : keep)) << x;
+        if (*c.text == '\0') continue;
+        spit("in.dat", std::string(c.text) + "\n");
+        const auto failed = [](int number) { return "^severe \\(" + std::to_string(number) + "\\): "; };
+        if (c.int_failure == 0) {
+            open_unit(10, "in.dat");
+            read_free(10, i);
+            close_unit(10);
+            EXPECT_EQ(i, c.i);
+        } else {
+            EXPECT_EXIT(
+                {
+                    open_unit(10, "in.dat");
+                    read_free(10, i);
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(c.int_failure), failed(c.int_failure));
+        }
+        if (c.real_failure == 0) {
+            open_unit(10, "in.dat");
+            read_free(10, x);
+            close_unit(10);
+            EXPECT_TRUE(same(x, c.x)) << x;
+        } else {
+            EXPECT_EXIT(
+                {
+                    open_unit(10, "in.dat");
+                    read_free(10, x);
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(c.real_failure), failed(c.real_failure));
+        }
+    }
+}
+
+// The blanks the read skips between values are those of record_blanks; other
+// control characters are part of a value.
+TEST_F(RecordsTest, TheReadSkipsTheRecordBlanksBetweenValues) {
+    for (const char blank : record_blanks) {
+        spit("in.dat", std::string(1, blank) + "3" + std::string(2, blank) + "4" + blank + "\n");
+        open_unit(10, "in.dat");
+        int a = 0, b = 0;
+        read_free(10, a, b);
+        close_unit(10);
+        EXPECT_EQ(a, 3);
+        EXPECT_EQ(b, 4);
+    }
+    for (const char other : {'\v', '\f', '\r'}) {
+        spit("in.dat", std::string("3") + other + "4\n");
+        EXPECT_EXIT(
+            {
+                open_unit(10, "in.dat");
+                int a = 0;
+                int b = 0;
+                read_free(10, a, b);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(59), "^severe \\(59\\): ");
+    }
+}
+
 // Doubles written by write_free and by (ES23.15) and read back. Decimals of
 // 15 significant digits come back exactly: the 15-digit fixed form restores
 // the decimal itself, and the closest 16-digit decimal lies no farther from
