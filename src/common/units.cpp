@@ -220,11 +220,12 @@ void open_unit(int unit, const std::string& name_in, bool append) {
 
 void open_unit_whole(int unit, const std::string& name_in) {
     const std::string name = unit_name_to_open(unit, name_in);
-    // What the file's own open would refuse is refused here too.
+    // What the file's own open would refuse is refused here too, judged like
+    // that open with the effective ids.
     struct stat st;
     const bool exists = ::stat(name.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) io_failure(30, unit, name);
-    if (exists && ::access(name.c_str(), W_OK) != 0) open_failure(errno, unit, name);
+    if (exists && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) open_failure(errno, unit, name);
     const std::string tmp = temporary_name(name);
     // A temporary file left by a run that was killed is replaced.
     if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) open_failure(errno, unit, name);
