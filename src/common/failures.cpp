@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/records.hpp"
+#include "common/free_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

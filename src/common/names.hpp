@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/records.hpp"
+#include "common/texts.hpp"
 
 namespace kalnoz {
 

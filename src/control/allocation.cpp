@@ -14,7 +14,7 @@
 
 #include "common/array_list.hpp"
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/texts.hpp"
 #include "physics/baldwin_lomax.hpp"
 #include "results/post_processing.hpp"
 #include "solvers/work.hpp"

@@ -5,7 +5,11 @@
 #include <cmath>
 
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_input.hpp"
+#include "common/free_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

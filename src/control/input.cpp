@@ -8,7 +8,11 @@
 #include <string>
 
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_input.hpp"
+#include "common/free_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 #include "control/allocation.hpp"
 #include "physics/properties.hpp"
 

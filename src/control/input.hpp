@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/names.hpp"
-#include "common/records.hpp"
 #include "control/state.hpp"
 
 namespace kalnoz {

@@ -4,7 +4,7 @@
 
 #include "common/failures.hpp"
 #include "common/fpenv.hpp"
-#include "common/records.hpp"
+#include "common/units.hpp"
 #include "control/run.hpp"
 
 int main() {

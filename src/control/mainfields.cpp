@@ -3,7 +3,9 @@
 
 #include <initializer_list>
 
-#include "common/records.hpp"
+#include "common/free_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

@@ -12,8 +12,12 @@
 
 #include "common/arrays.hpp"
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_input.hpp"
+#include "common/free_output.hpp"
 #include "common/section.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/free_input.hpp"
+#include "common/free_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

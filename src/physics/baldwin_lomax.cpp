@@ -8,7 +8,7 @@
 
 #include "common/array_list.hpp"
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/texts.hpp"
 
 namespace kalnoz {
 

@@ -1,6 +1,7 @@
 #include "results/boundary_fields.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/units.hpp"
 #include "results/outputs.hpp"
 
 namespace kalnoz {

@@ -5,7 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_output.hpp"
 
 namespace kalnoz {
 

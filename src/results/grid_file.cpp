@@ -1,6 +1,8 @@
 #include "results/grid_file.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_output.hpp"
+#include "common/units.hpp"
 #include "results/outputs.hpp"
 
 namespace kalnoz {

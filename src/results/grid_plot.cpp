@@ -1,6 +1,6 @@
 #include "results/grid_plot.hpp"
 
-#include "common/records.hpp"
+#include "common/free_output.hpp"
 #include "control/input.hpp"
 #include "results/outputs.hpp"
 

@@ -1,6 +1,8 @@
 #include "results/line_plots.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 #include "control/input.hpp"
 #include "results/outputs.hpp"
 

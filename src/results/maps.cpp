@@ -1,6 +1,7 @@
 #include "results/maps.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_output.hpp"
 #include "results/outputs.hpp"
 
 namespace kalnoz {

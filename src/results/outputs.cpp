@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_output.hpp"
+#include "common/processes.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 
 namespace kalnoz {
 

@@ -10,8 +10,11 @@
 #include <string_view>
 
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_input.hpp"
 #include "common/section.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 #include "control/input.hpp"
 #include "results/fictitious_nodes.hpp"
 

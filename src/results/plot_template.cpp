@@ -9,7 +9,11 @@
 #include <filesystem>
 
 #include "common/failures.hpp"
-#include "common/records.hpp"
+#include "common/free_input.hpp"
+#include "common/free_output.hpp"
+#include "common/processes.hpp"
+#include "common/texts.hpp"
+#include "common/units.hpp"
 #include "results/outputs.hpp"
 
 namespace kalnoz {

@@ -1,7 +1,7 @@
 #include "results/post_processing.hpp"
 
 #include "common/array_list.hpp"
-#include "common/records.hpp"
+#include "common/units.hpp"
 #include "results/boundary_fields.hpp"
 #include "results/boundary_nodes.hpp"
 #include "results/derived_fields.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
 #include "common/section.hpp"
 
 namespace kalnoz {

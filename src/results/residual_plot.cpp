@@ -1,6 +1,6 @@
 #include "results/residual_plot.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
 #include "control/input.hpp"
 #include "results/outputs.hpp"
 

@@ -1,7 +1,9 @@
 #include "results/thrust_along.hpp"
 
-#include "common/records.hpp"
+#include "common/fmt_output.hpp"
+#include "common/free_output.hpp"
 #include "common/section.hpp"
+#include "common/units.hpp"
 #include "control/input.hpp"
 #include "results/outputs.hpp"
 

@@ -240,14 +240,21 @@ TEST_F(RecordsTest, AStatementNeedingMoreRecordsThanTheFileHasEndsWith24) {
 
 // A look-ahead gives the records a read of `count` values would take and the
 // text of each value, says whether the file ends first, and leaves the unit
-// where it was: the read that follows takes the same records.
+// where it was: the read that follows takes the same records. Any failure but
+// the end of the file is left to that read, which reports it with its number.
 TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosition) {
+    // How unit 10 is connected: to in.dat, written whole, to a file whose
+    // every read fails (the process's memory at address 0), or not at all.
+    enum Connection { Read, Whole, Unreadable, NotOpen };
     struct Case {
         const char* what;
         const char* file;
         int count;
         std::vector<std::string> records, values;
         bool past_end;
+        Connection unit = Read;
+        int failure = 0;  // the number of the read that follows, 0 when it reads
+        const char* message = "";
     };
     const Case cases[] = {
         {"one record", "1 0.5\n2 0.7\n", 2, {"1 0.5"}, {"1", "0.5"}, false},
@@ -256,14 +263,27 @@ TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosit
         {"a slash ends the read", "4 /\n5 6\n", 2, {"4 /"}, {"4", ""}, false},
         {"a comma's null value, the next value on the next record", ",\n0.5\n", 2, {",", "0.5"}, {"", "0.5"}, false},
         {"repeats of a value and of a null value", "2*7\n2* 3\n", 3, {"2*7", "2* 3"}, {"7", "7", ""}, false},
-        {"a refused repeat count ends the scan", "0*5 1\n", 2, {"0*5 1"}, {"", ""}, false},
-        {"the file ends after one value", "8\n", 2, {"8"}, {"8", ""}, true},
-        {"an empty file", "", 1, {}, {""}, true},
+        {"a refused repeat count ends the scan", "0*5 1\n", 2, {"0*5 1"}, {"", ""}, false, Read, 64,
+         "input conversion error, unit 10, file in\\.dat"},
+        {"the file ends after one value", "8\n", 2, {"8"}, {"8", ""}, true, Read, 24,
+         "end-of-file during read, unit 10, file in\\.dat"},
+        {"an empty file", "", 1, {}, {""}, true, Read, 24, "end-of-file during read, unit 10, file in\\.dat"},
+        {"a file whose reads fail", "", 2, {}, {"", ""}, false, Unreadable, 39,
+         "error during read, unit 10, file /proc/self/mem"},
+        {"a file written whole", "", 2, {}, {"", ""}, false, Whole, 9,
+         "permission to access file denied, unit 10, file out\\.dat"},
+        {"a unit not open", "", 2, {}, {"", ""}, false, NotOpen, 39,
+         "error during read, unit 10, file \\(unit not open\\)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         spit("in.dat", c.file);
-        open_unit(10, "in.dat");
+        const auto connect = [&c] {
+            if (c.unit == Read) open_unit(10, "in.dat");
+            if (c.unit == Whole) open_unit_whole(10, "out.dat");
+            if (c.unit == Unreadable) open_unit(10, "/proc/self/mem");
+        };
+        connect();
         const ReadAhead a = values_ahead(10, c.count);
         EXPECT_EQ(a.records, c.records);
         EXPECT_EQ(a.values, c.values);
@@ -276,6 +296,115 @@ TEST_F(RecordsTest, ALookAheadGivesTheRecordsAndValuesOfTheReadAndLeavesThePosit
             EXPECT_EQ(first.substr(0, c.records[0].size()), c.records[0]);
         }
         close_unit(10);
+        if (c.failure == 0) continue;
+        EXPECT_EXIT(
+            {
+                connect();
+                values_ahead(10, c.count);
+                Field v(c.count);
+                read_free(10, v);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.failure),
+            "^severe \\(" + std::to_string(c.failure) + "\\): " + c.message + "\r\n$");
+    }
+}
+
+// The exported conversions take a value's text as the read does: where the
+// read of an integer or a real item gets a value, they give the same; where
+// the read ends the run (its number in the table), they return false and
+// leave the variable as it was. An empty text is no value at all.
+TEST_F(RecordsTest, TheValueConversionsAreThoseOfTheRead) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        const char* text;
+        int int_failure;  // 0 when the integer read takes the text
+        int i;
+        int real_failure;  // 0 when the real read takes the text
+        double x;
+    };
+    const Case cases[] = {
+        {"2.0-2", 64, 0, 0, 0.02},
+        {"1d3", 64, 0, 0, 1000.0},
+        {"1.5", 64, 0, 0, 1.5},
+        {"-17", 0, -17, 0, -17.0},
+        {"+", 64, 0, 64, 0.0},
+        {"", 64, 0, 64, 0.0},
+        {"-2147483648", 0, -2147483647 - 1, 0, -2147483648.0},
+        {"2147483648", 64, 0, 0, 2147483648.0},
+        {"1.5x", 59, 0, 59, 0.0},
+        {"NaN", 59, 0, 0, nan},
+        {"-Infinity", 59, 0, 0, -inf},
+        {"1e999", 64, 0, 64, 0.0},
+        {"1.797693134862316E+308", 64, 0, 0, big},
+    };
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        int i = -777;
+        double x = keep;
+        EXPECT_EQ(free_int_text(c.text, i), c.int_failure == 0);
+        EXPECT_EQ(i, c.int_failure == 0 ? c.i : -777);
+        EXPECT_EQ(free_real_text(c.text, x), c.real_failure == 0);
+        EXPECT_TRUE(same(x, c.real_failure == 0 ? c.x : keep)) << x;
+        if (*c.text == '\0') continue;
+        spit("in.dat", std::string(c.text) + "\n");
+        const auto failed = [](int number) { return "^severe \\(" + std::to_string(number) + "\\): "; };
+        if (c.int_failure == 0) {
+            open_unit(10, "in.dat");
+            read_free(10, i);
+            close_unit(10);
+            EXPECT_EQ(i, c.i);
+        } else {
+            EXPECT_EXIT(
+                {
+                    open_unit(10, "in.dat");
+                    read_free(10, i);
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(c.int_failure), failed(c.int_failure));
+        }
+        if (c.real_failure == 0) {
+            open_unit(10, "in.dat");
+            read_free(10, x);
+            close_unit(10);
+            EXPECT_TRUE(same(x, c.x)) << x;
+        } else {
+            EXPECT_EXIT(
+                {
+                    open_unit(10, "in.dat");
+                    read_free(10, x);
+                    std::_Exit(0);
+                },
+                ::testing::ExitedWithCode(c.real_failure), failed(c.real_failure));
+        }
+    }
+}
+
+// The blanks the read skips between values are those of record_blanks; other
+// control characters are part of a value.
+TEST_F(RecordsTest, TheReadSkipsTheRecordBlanksBetweenValues) {
+    for (const char blank : record_blanks) {
+        spit("in.dat", std::string(1, blank) + "3" + std::string(2, blank) + "4" + blank + "\n");
+        open_unit(10, "in.dat");
+        int a = 0, b = 0;
+        read_free(10, a, b);
+        close_unit(10);
+        EXPECT_EQ(a, 3);
+        EXPECT_EQ(b, 4);
+    }
+    for (const char other : {'\v', '\f', '\r'}) {
+        spit("in.dat", std::string("3") + other + "4\n");
+        EXPECT_EXIT(
+            {
+                open_unit(10, "in.dat");
+                int a = 0;
+                int b = 0;
+                read_free(10, a, b);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(59), "^severe \\(59\\): ");
     }
 }
 

@@ -175,6 +175,43 @@ TEST_F(RecordsTest, AFileWrittenWholeIsRefusedAsTheFileItselfWouldBe) {
     EXPECT_EQ(slurp("ro-backup"), "kept\n");
 }
 
+// A file written whole is judged with the effective ids, as its own open
+// would be, not with the real ids of the user who started the program.
+TEST_F(RecordsTest, AFileWrittenWholeIsJudgedWithTheEffectiveIds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "real and effective ids can be set apart only by root";
+    struct Case {
+        const char* what;
+        mode_t file_mode, folder_mode;
+        uid_t real, effective;  // the user ids, and the group ids alike
+        int status;
+        const char* kept;  // the file's bytes after the attempt
+    };
+    const Case cases[] = {
+        {"effective root, real nobody: a file of root's folder is written", 0644, 0700, 65534, 0, 0, "           5\r\n"},
+        {"effective nobody, real root: a read-only file is refused", 0444, 0777, 0, 65534, 9, "kept\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit("backup", "kept\n");
+        ::chmod("backup", c.file_mode);
+        ::chmod(".", c.folder_mode);
+        EXPECT_EXIT(
+            {
+                if (::setresgid(c.real, c.effective, c.effective) != 0 ||
+                    ::setresuid(c.real, c.effective, c.effective) != 0)
+                    std::_Exit(100);
+                open_unit_whole(10, "backup");
+                write_free(10, 5);
+                close_unit(10);
+                std::_Exit(0);
+            },
+            ExitedWithCode(c.status),
+            c.status == 0 ? "^$" : "^severe \\(9\\): permission to access file denied, unit 10, file backup\r\n$");
+        ::chmod(".", 0755);
+        EXPECT_EQ(slurp("backup"), c.kept);
+    }
+}
+
 TEST_F(RecordsTest, ReadLineGivesWholeRecordsOfAThousandCharacters) {
     const std::string longer(1200, 'x');
     spit("t.gnu", "set grid\r\n\n" + longer + "\nlast\r");

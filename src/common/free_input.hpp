@@ -1,0 +1,85 @@
+// Free-format input statements, the look-ahead of one, and whole-line input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/arrays.hpp"
+
+namespace kalnoz {
+
+// One input item of a free-format statement. A text item has a declared
+// length: the value read is cut to it or padded with blanks on the right.
+struct InItem {
+    enum Kind { Int, Double, Text, Doubles } kind;
+    std::int32_t* i = nullptr;
+    double* x = nullptr;
+    std::string* s = nullptr;
+    std::size_t len = 0;
+    double* arr = nullptr;
+    std::size_t n = 0;
+
+    InItem(int& v) : kind(Int), i(&v) {}
+    InItem(double& v) : kind(Double), x(&v) {}
+    InItem(Field& f) : kind(Doubles), arr(f.data()), n(f.d.size()) {}
+    InItem(std::span<double> v) : kind(Doubles), arr(v.data()), n(v.size()) {}
+    static InItem text(std::string& v, std::size_t declared_length) {
+        InItem it(v);
+        it.len = declared_length;
+        return it;
+    }
+
+  private:
+    explicit InItem(std::string& v) : kind(Text), s(&v) {}
+};
+
+// The blanks that the free-format read skips around values; a comma or a
+// slash separates values too.
+inline constexpr std::string_view record_blanks = " \t";
+
+// One free-format input statement.
+void read_free_items(int unit, std::initializer_list<InItem> items);
+
+template <class... Ts>
+void read_free(int unit, Ts&&... items) {
+    read_free_items(unit, {InItem(items)...});
+}
+
+// The conversions of the free-format read, for the text of one value as a
+// record holds it (without the blanks around it): `v` gets what a read of an
+// integer or a real item gives on that text ("2.0-2" is 0.02, "1d3" 1000).
+// They return false, and leave `v`, where that read would end the run. Like
+// the read, free_real_text takes NaN and the infinities; on a unit marked by
+// refuse_non_finite the read also fails where `v` is not finite.
+bool free_int_text(std::string_view text, int& v);
+bool free_real_text(std::string_view text, double& v);
+
+// What a free-format read of `count` numeric items would take from the records
+// after the unit's position, which is left as it was: the records it would
+// read, whole (without their line end), and the text of the value that each
+// item would get, empty for one that keeps its value (a null value, or one
+// after a "/"). `past_end` tells that the file ends before the read is done,
+// where the read would fail with 24; it is the only failure the scan reports.
+// Values are not converted, so whether they read as numbers is left to the
+// read, and so is any other failure: a repeat count the read refuses, a record
+// that cannot be read, a unit not open, not readable (written whole) or not
+// positioned (a pipe) end the scan with `past_end` false, `records` holding the
+// records read before (possibly none), and the read reports the failure with
+// its own number.
+struct ReadAhead {
+    std::vector<std::string> records;
+    std::vector<std::string> values;
+    bool past_end = false;
+};
+ReadAhead values_ahead(int unit, int count);
+
+// Reads the next record whole into `line` (1000 characters, blank-padded or
+// cut). Returns the end flag: true when no record is left or the read failed.
+bool read_line(int unit, std::string& line);
+
+}  // namespace kalnoz

@@ -1,0 +1,41 @@
+// Units: every file the program reads or writes, and the console, is a
+// sequence of records opened by name on an integer unit. Output records end
+// with CR LF; input records end at LF with one CR before it dropped.
+#pragma once
+
+#include <string>
+
+namespace kalnoz {
+
+inline constexpr int CONSOLE_OUT = -1;  // the screen, never opened or closed
+inline constexpr int CONSOLE_IN = -4;   // the keyboard, never opened or closed
+
+// Opens `name` on `unit`: a missing file is created empty; without `append`
+// the unit is positioned at the start and the file ends after the last record
+// written, from the first record on (a file that is only read stays as it
+// was); with `append` records are added at its end.
+void open_unit(int unit, const std::string& name, bool append = false);
+// Opens `name` on `unit` for a file that is written whole: the records go to a
+// temporary file in the same folder, which close_unit writes through to the
+// disk and renames over `name`. A run that fails or is stopped before that
+// leaves the earlier file of that name as it was.
+void open_unit_whole(int unit, const std::string& name);
+void close_unit(int unit);
+void flush_unit(int unit);
+// Input that the user writes (the data file, the contour, the taps): from here
+// until the unit is closed a not-a-number or infinite value read on `unit` is a
+// conversion error (64). Files the program writes itself read them back.
+void refuse_non_finite(int unit);
+bool file_exists(const std::string& name);
+
+// Closes every open unit with what was written (used by the failure paths and
+// at the end of the run); a file written whole that was not closed by its
+// routine keeps its earlier contents.
+void close_all_units();
+
+// Connects each of the standard descriptors 0, 1 and 2 that is closed to the
+// null device, so that no file the program opens can take its place and
+// receive the screen's lines or the failure messages.
+void connect_standard_streams();
+
+}  // namespace kalnoz
