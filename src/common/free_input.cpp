@@ -347,4 +347,20 @@ bool read_line(int unit, std::string& line) {
     return false;
 }
 
+bool blank_record(std::string_view record) {
+    return record.find_first_not_of(record_blanks) == std::string_view::npos;
+}
+
+std::string without_blanks(std::string_view record) {
+    const std::size_t b = record.find_first_not_of(record_blanks);
+    if (b == std::string_view::npos) return std::string();
+    return std::string(record.substr(b, record.find_last_not_of(record_blanks) + 1 - b));
+}
+
+std::size_t first_held(const ReadAhead& a) {
+    std::size_t first = 0;
+    while (first + 1 < a.records.size() && blank_record(a.records[first])) ++first;
+    return first;
+}
+
 }  // namespace kalnoz

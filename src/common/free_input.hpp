@@ -78,6 +78,15 @@ struct ReadAhead {
 };
 ReadAhead values_ahead(int unit, int count);
 
+// Whether a record holds nothing but record blanks; the record's text without
+// the record blanks around it.
+bool blank_record(std::string_view record);
+std::string without_blanks(std::string_view record);
+// The record of a look-ahead where the read finds its first value or
+// separator: the first that is not blank, or else the last (0 when it read
+// none).
+std::size_t first_held(const ReadAhead& a);
+
 // Reads the next record whole into `line` (1000 characters, blank-padded or
 // cut). Returns the end flag: true when no record is left or the read failed.
 bool read_line(int unit, std::string& line);

@@ -51,16 +51,11 @@ Curve curve_of(const std::string& command) {
     return Curve::none;
 }
 
-// A record of blanks and tabs only holds no value.
-bool blank_record(const std::string& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-}
-
 // The first value of a record as a free-format text read takes it: up to a
 // blank, tab, comma or slash, or a quoted text with doubled delimiters; then
 // without its leading and trailing blanks.
 std::string first_token(const std::string& line) {
-    std::size_t k = line.find_first_not_of(" \t");
+    std::size_t k = line.find_first_not_of(record_blanks);
     std::string tok;
     if (k == std::string::npos) return tok;
     const char c = line[k];
@@ -104,6 +99,23 @@ int count_commands(int unit) {
         }
     }
     return commands;
+}
+
+// The first part record, record 13, must give a length and a volume count;
+// one that gives text is most likely a tenth comment record.
+void refuse_comment_as_first_part(int unit) {
+    const ReadAhead first = values_ahead(unit, 2);
+    if (first.records.empty()) return;  // the read reports the end of the file or its failure
+    double L = 0.0;
+    int N = 0;
+    const bool reads = (first.values[0].empty() || free_real_text(first.values[0], L)) &&
+                       (first.values[1].empty() || free_int_text(first.values[1], N));
+    if (reads) return;
+    const std::size_t k = first_held(first);
+    stop_run("read_contour: record " + int_text(13 + static_cast<int>(k)) + " holds \"" +
+             without_blanks(first.records[k]) +
+             "\", which does not read as the first part's length and number of volumes; records 4 to 12 are the "
+             "nine comment records, and the part records follow them");
 }
 
 // Records 4 to 12 of the metric mirror: the comment block of a contour file.
@@ -521,6 +533,7 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     open_unit(lu_contour, contour_file);
     refuse_non_finite(lu_contour);
     for (int rec = 1; rec <= 12; ++rec) read_free(lu_contour);
+    refuse_comment_as_first_part(lu_contour);
 
     // The part table: length and base volumes of each part.
     Field L(n), dx(n);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <span>
@@ -132,35 +131,11 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// Whether the text of a free-format value reads as an integer, and as a real,
-// and which.
-bool free_int_text(std::string_view t, int& v) {
-    const char* b = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-    const char* e = t.data() + t.size();
-    const auto res = std::from_chars(b, e, v);
-    return b != e && res.ec == std::errc() && res.ptr == e;
-}
-
-bool free_real_text(std::string_view t, double& v) {
-    if (t.empty() || t.find_first_not_of("0123456789+-.eEdDqQ") != std::string_view::npos) return false;
-    std::string c(t);
-    for (char& ch : c)
-        if (ch == 'd' || ch == 'D' || ch == 'q' || ch == 'Q') ch = 'e';
-    char* end = nullptr;
-    v = std::strtod(c.c_str(), &end);
-    return end == c.c_str() + c.size() && std::isfinite(v);
-}
-
-// The blanks that the free-format read skips around its values.
-constexpr std::string_view blanks = " \t";
-
-bool blank(std::string_view r) { return r.find_first_not_of(blanks) == std::string_view::npos; }
-
-// A record's text without its leading and trailing blanks.
-std::string trimmed(std::string_view r) {
-    const std::size_t b = r.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return std::string();
-    return std::string(r.substr(b, r.find_last_not_of(blanks) + 1 - b));
+// A record that holds no value, or only the CR of a line end that is not
+// followed by its LF (a last record, or one ending CR CR LF).
+bool no_value(std::string_view r) {
+    const std::size_t e = r.find_last_not_of('\r');
+    return blank_record(e == std::string_view::npos ? std::string_view() : r.substr(0, e + 1));
 }
 
 // Ends the run on a fault of the taps file; `fault` follows the file's name.
@@ -172,15 +147,7 @@ constexpr const char* tap_record = "; a tap record holds its index and its x (m)
 
 // The fault's opening words for record `at`, which holds `record`.
 std::string record_holds(int at, std::string_view record) {
-    return ": record " + int_text(at) + " holds \"" + trimmed(record) + "\", ";
-}
-
-// The record of a look-ahead where the read finds its first value or
-// separator: the first one that is not blank, or else the last.
-std::size_t first_held(const ReadAhead& a) {
-    std::size_t first = 0;
-    while (first + 1 < a.records.size() && blank(a.records[first])) ++first;
-    return first;
+    return ": record " + int_text(at) + " holds \"" + without_blanks(record) + "\", ";
 }
 
 // The taps file as read so far. Each read is looked at first, without moving
@@ -249,16 +216,19 @@ void refuse_lost_heading(const TapList& list) {
 // Reads the next tap record into xexp; true when it is the record of tap n.
 bool read_tap(int lt, TapList& list, TapTable& xexp) {
     const ReadAhead tap = values_ahead(lt, 2);
-    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), blank)) refuse_unended_list(list);
+    int k = 0;
+    double x = 0.0;
+    if (tap.records.empty() && !tap.past_end) {
+        // A record that could not be read: the read reports why.
+        read_free(lt, k, x);
+        io_failure(39, lt, taps_file);
+    }
+    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), no_value)) refuse_unended_list(list);
     const std::size_t first = first_held(tap);
     const int at = list.rec + static_cast<int>(first) + 1;
     const std::string what = record_holds(at, tap.records[first]);
-    int k = 0;
-    double x = 0.0;
     if (tap.past_end) {
         if (tap.values[0].empty()) refuse_taps(what + "which gives no point index" + tap_record);
-        // A first value that is no index fails the read on its conversion.
-        if (!free_int_text(tap.values[0], k)) read_free(lt, k, x);
         refuse_taps(what + "one value" + tap_record);
     }
     read_free(lt, k, x);

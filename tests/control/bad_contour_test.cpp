@@ -103,7 +103,12 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
              c.set(R_a1, "0.03");
          },
          1, "set_grid: column 21 is 0.028679491924 m high, not above a1 = 0.03 m; kg = 2" + a1_rule},
-        // records 4 to 12: one comment record short, whatever nx
+        // records 4 to 12: one comment record more, read as the first part
+        {"ten comment records", [](ExampleCase& c) { replace_records(c, 12, 0, " :: one comment too many\n"); }, 1,
+         "read_contour: record 13 holds \":::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::::\", "
+         "which does not read as the first part's length and number of volumes; records 4 to 12 are the nine "
+         "comment records, and the part records follow them"},
+        // one comment record short, whatever nx
         {"eight comment records", [](ExampleCase& c) { replace_records(c, 12, 1, ""); }, 1,
          "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
          "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "

@@ -614,6 +614,15 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
          "read_contour: the contour holds 2 commands after its \"--\" record \\(record 14\\) but 1 part record before "
          "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
          "part record is record 13"},
+        // Comment records past record 12: the first that is not blank is read as
+        // the first part, and named by its number in the file.
+        {"ten comment records",
+         [] {
+             std::string s = contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}});
+             return s.insert(s.find(" :: comment 12\n"), "\n\t\n 2 volumes\n");
+         }(),
+         "read_contour: record 14 holds \"2 volumes\", which does not read as the first part's length and number "
+         "of volumes; records 4 to 12 are the nine comment records"},
         {"a command more than parts",
          contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}, {"line", "1.0"}}),
          "read_contour: the contour holds 3 commands after its \"--\" record \\(record 15\\) but 2 part records"},

@@ -403,13 +403,21 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
         {"1\r\nk x\r\n1\r\n/\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"/\", which gives no x for point 1; "
          "a tap record holds its index and its x (m)"},
-        // The record layer drops one CR before the LF only: a CR left at the
-        // end of a record is no blank to the read, which stops on it.
-        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r", syntax_error, 59},
-        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r\r\n", syntax_error, 59},
+        // The record layer drops one CR before the LF only. A CR left at the
+        // end of the file's last records is the rest of a line end: the list
+        // ends there. Before another tap record it is no blank to the read,
+        // which stops on it.
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but its records hold "
+         "only the points 1, 2 and end before the record of point 3, which ends the list"},
+        {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but its records hold "
+         "only the points 1, 2 and end before the record of point 3, which ends the list"},
         {"3\r\nk x\r\n1 0.5\r\n2 0.5\r\n   \r\r\n3 0.5\r\n", syntax_error, 59},
-        // So does a last record whose only value is no index.
-        {"2\r\nk x\r\n1 0.5\r\nabc\r\n", syntax_error, 59},
+        // A last record of one value, whatever it holds.
+        {"2\r\nk x\r\n1 0.5\r\nabc\r\n",
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"abc\", one value; a tap record holds "
+         "its index and its x (m)"},
         {"2\r\nk x\r\n1 0.5\r\n2\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"2\", one value; a tap record holds "
          "its index and its x (m)"},
