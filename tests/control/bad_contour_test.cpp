@@ -79,6 +79,16 @@ const char* const dip_009 = "0.021628003769 -0.005003001201";  // 0.09 %
 TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
     const std::string a1_rule = " needs every column higher than its first step a1";
     const std::string above_axis = "; the wall must stay above the axis (radius above 0)";
+    const std::string eight_comments =
+        "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+        "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+        "part record is record 13";
+    const std::string dip_011_refused =
+        "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0199904961851926 m at x = "
+        "0.105358983848902 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
+        "0.0200015000370976 m at x = 0.105058983849 m, the first part from the second on that does not narrow); "
+        "the discharge coefficient and the one-dimensional references would describe a section that is not the "
+        "throat: end part 5 at its lowest point, x = 0.105358983848902 m, so that the throat starts a part there";
     const BadInput cases[] = {
         // grids
         {"nx not a whole multiple of the contour's 30 volumes", [](ExampleCase& c) { c.set(R_nx, "100"); }, 1,
@@ -110,18 +120,14 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          "comment records, and the part records follow them"},
         // one comment record short, whatever nx
         {"eight comment records", [](ExampleCase& c) { replace_records(c, 12, 1, ""); }, 1,
-         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
-         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
-         "part record is record 13"},
+         eight_comments},
         {"eight comment records, nx a multiple of the 26 volumes left",
          [](ExampleCase& c) {
              replace_records(c, 12, 1, "");
              c.set(R_nx, "52");
          },
          1,
-         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
-         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
-         "part record is record 13"},
+         eight_comments},
         // records 2 and 3
         {"inlet radius 0", [](ExampleCase& c) { contour(c, 2, "0.0   :: inlet"); }, 1,
          "read_contour: the inlet radius of record 2 is 0 m; it must be above 0"},
@@ -162,18 +168,10 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          "throat: end part 5 at its lowest point, x = 0.106570131005296 m, so that the throat starts a part there"},
         {"tight arc out of the throat, 0.11 % below it, nx = 60",
          [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_011, "60"); }, 1,
-         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0199904961851926 m at x = "
-         "0.105358983848902 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
-         "0.0200015000370976 m at x = 0.105058983849 m, the first part from the second on that does not narrow); "
-         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
-         "throat: end part 5 at its lowest point, x = 0.105358983848902 m, so that the throat starts a part there"},
+         dip_011_refused},
         {"tight arc out of the throat, 0.11 % below it, nx = 120",
          [](ExampleCase& c) { tight_arc_out_of_throat(c, dip_011, "120"); }, 1,
-         "check_throat_is_narrowest: part 5 (arcr) falls to a wall radius of 0.0199904961851926 m at x = "
-         "0.105358983848902 m, a section more than 0.1 % below that of the throat at the start of part 5 (radius "
-         "0.0200015000370976 m at x = 0.105058983849 m, the first part from the second on that does not narrow); "
-         "the discharge coefficient and the one-dimensional references would describe a section that is not the "
-         "throat: end part 5 at its lowest point, x = 0.105358983848902 m, so that the throat starts a part there"},
+         dip_011_refused},
         // Within 0.1 %, a dip past the throat runs where no column centre
         // falls in it; where one does, the supersonic one-dimensional start
         // has no Mach number for it.
