@@ -22,10 +22,10 @@
 namespace kalnoz_test {
 namespace {
 
-// Every row failed before: a heap overflow or a crash on bad grid counts, an
-// integer overflow, a run that never stops or gives not-a-number figures, an
-// allocation that would take the machine's memory, a file created outside the
-// case folder.
+// Each row must end before any iteration with one line naming the value, not
+// with a heap overflow or a crash on bad grid counts, an integer overflow, a
+// run that never stops or gives not-a-number figures, an allocation that would
+// take the machine's memory, or a file created outside the case folder.
 TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
     const std::string data_nan = "severe (64): input conversion error, unit 10, file ./kalnoz-input/kalnoz.dat";
     const std::string name_rule =

@@ -13,9 +13,10 @@
 namespace kalnoz_test {
 namespace {
 
-// Every row ended before with status 0 and nonsense (Infinity in the result
-// files, a negative mass flow or specific impulse, a flow of no model) or on the
-// numerical-failure stop that names no value.
+// Each row must end with one line naming the record and its limit, not with
+// status 0 and nonsense (Infinity in the result files, a negative mass flow or
+// specific impulse, a flow of no model) or on the numerical-failure stop that
+// names no value.
 TEST(BadValues, EndsTheRunWithOneLineNamingTheRecordAndItsLimit) {
     const std::string rg_limit = ": the gas constant must be above 0 and below cp = 1004.5 J/(kg.K), the specific "
                                  "heat of the flow solution";
