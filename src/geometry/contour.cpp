@@ -496,9 +496,9 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     }
 
     // Count the parts: the "--" record closes the list of part records. The
-    // commands that follow must match the parts one for one; one command more
-    // is what nine comment records short of one leave, the first part record
-    // taken as a comment.
+    // commands that follow must match the parts one for one: a file one
+    // comment record short shows one command more, its first part record
+    // skipped as the ninth comment.
     int n = -1;
     int dash_record = 12;  // record number of the "--" record
     {
