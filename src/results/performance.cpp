@@ -131,11 +131,11 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// A record that holds no value, or only the CR of a line end that is not
-// followed by its LF (a last record, or one ending CR CR LF).
+// A record of record blanks and the CRs of line ends not followed by their LF
+// (a last record, or one ending CR CR LF): it holds no value.
 bool no_value(std::string_view r) {
-    const std::size_t e = r.find_last_not_of('\r');
-    return blank_record(e == std::string_view::npos ? std::string_view() : r.substr(0, e + 1));
+    return std::all_of(r.begin(), r.end(),
+                       [](char c) { return c == '\r' || record_blanks.find(c) != std::string_view::npos; });
 }
 
 // Ends the run on a fault of the taps file; `fault` follows the file's name.
