@@ -289,6 +289,24 @@ bool file_exists(const std::string& name) {
     return !n.empty() && n.find('\0') == std::string::npos && ::stat(n.c_str(), &st) == 0;
 }
 
+std::string non_regular_kind(const std::string& name) {
+    struct stat st;
+    const std::string n = trim(name);
+    if (n.empty() || n.find('\0') != std::string::npos || ::stat(n.c_str(), &st) != 0) return std::string();
+    if (S_ISREG(st.st_mode)) return std::string();
+    if (S_ISFIFO(st.st_mode)) return "a FIFO (named pipe)";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    return "a file of an unknown kind";
+}
+
+void require_regular_file(const std::string& routine, const std::string& name, const std::string& why) {
+    const std::string kind = non_regular_kind(name);
+    if (!kind.empty()) stop_run(routine + ": " + trim(name) + " is " + kind + ", not a regular file; " + why);
+}
+
 void close_all_units() {
     // A file written whole that its routine did not finish keeps its old
     // contents; every other unit keeps what was written.

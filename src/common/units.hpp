@@ -28,6 +28,17 @@ void flush_unit(int unit);
 void refuse_non_finite(int unit);
 bool file_exists(const std::string& name);
 
+// What `name` is once links are followed, where that is not a regular file:
+// "a FIFO (named pipe)", "a socket", "a character device", "a block device",
+// "a folder" or "a file of an unknown kind". Empty for a regular file and for a
+// name that does not exist or cannot be looked at (its open reports that).
+std::string non_regular_kind(const std::string& name);
+// Ends the run before its first iteration, with one line, when `name` exists
+// and is not a regular file: "<routine>: <name> is <kind>, not a regular file;
+// <why>". `why` says what the run must do with the file that such a file does
+// not allow (read it twice, position it, ...).
+void require_regular_file(const std::string& routine, const std::string& name, const std::string& why);
+
 // Closes every open unit with what was written (used by the failure paths and
 // at the end of the run); a file written whole that was not closed by its
 // routine keeps its earlier contents.
