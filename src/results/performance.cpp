@@ -145,9 +145,20 @@ bool no_value(std::string_view r) {
 
 constexpr const char* tap_record = "; a tap record holds its index and its x (m)";
 
+// The run reads the file at start-up and again for the performance summary,
+// and each read is looked at first and the unit put back where it was.
+constexpr const char* read_twice =
+    "the run reads it at start-up and again after the last iteration, and positions it to look ahead of each read";
+
 // The fault's opening words for record `at`, which holds `record`.
 std::string record_holds(int at, std::string_view record) {
     return ": record " + int_text(at) + " holds \"" + without_blanks(record) + "\", ";
+}
+
+// A look-ahead that read no record and did not meet the end of the file,
+// where the read after it worked: the unit could not be positioned.
+[[noreturn]] void refuse_unpositioned() {
+    refuse_taps(std::string(" could not be positioned to look ahead of a read; ") + read_twice);
 }
 
 // The taps file as read so far. Each read is looked at first, without moving
@@ -169,6 +180,7 @@ std::string announced(int n) {
 void read_count(int lt, TapList& list) {
     const ReadAhead count = values_ahead(lt, 1);
     read_free(lt, list.n);
+    if (count.records.empty()) refuse_unpositioned();
     const std::size_t first = first_held(count);
     if (count.values[0].empty()) {
         refuse_taps(record_holds(static_cast<int>(first) + 1, count.records[first]) +
@@ -221,7 +233,7 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     if (tap.records.empty() && !tap.past_end) {
         // A record that could not be read: the read reports why.
         read_free(lt, k, x);
-        io_failure(39, lt, taps_file);
+        refuse_unpositioned();
     }
     if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), no_value)) refuse_unended_list(list);
     const std::size_t first = first_held(tap);
@@ -342,6 +354,8 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
 void read_taps(int& n, TapTable& xexp) {
     xexp.fill(0.0);
     const int lt = 7;
+    // Checked before the open, which would wait on a FIFO for its writer.
+    require_regular_file("read_taps", taps_file, read_twice);
     open_unit(lt, taps_file);
     refuse_non_finite(lt);  // a tap's position must be a finite number
     TapList list;
