@@ -150,9 +150,17 @@ constexpr const char* tap_record = "; a tap record holds its index and its x (m)
 constexpr const char* read_twice =
     "the run reads it at start-up and again after the last iteration, and positions it to look ahead of each read";
 
+// A record as a line shows it: without the blanks around it and without the
+// CRs of line ends that the record kept, which the screen would act on.
+std::string shown(std::string_view record) {
+    std::string r(record);
+    std::erase(r, '\r');
+    return without_blanks(r);
+}
+
 // The fault's opening words for record `at`, which holds `record`.
 std::string record_holds(int at, std::string_view record) {
-    return ": record " + int_text(at) + " holds \"" + without_blanks(record) + "\", ";
+    return ": record " + int_text(at) + " holds \"" + shown(record) + "\", ";
 }
 
 // A look-ahead that read no record and did not meet the end of the file,
@@ -247,7 +255,8 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     list.rec += static_cast<int>(tap.records.size());
     if (k < 1 || k > max_taps) {
         if (tap.values[0].empty()) refuse_taps(what + "which gives no point index" + tap_record);
-        refuse_taps(" holds the experimental point index " + int_text(k) + "; an index must lie in 1..20");
+        refuse_taps(what + "which gives the experimental point index " + int_text(k) +
+                    "; an index must lie in 1..20");
     }
     // A null x leaves x = 0, the inlet's: named at the record where the read
     // ends, its last.

@@ -45,6 +45,10 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          "check_taps: " + taps + " puts experimental point 8 at x = 99.0000000000000 m, " + off_the_wall},
         {"tap at infinity", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 7, "5     Infinity"); },
          64, "severe (64): input conversion error, unit 7, file " + taps},
+        {"a tap index beyond 20", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "21 0.090"); },
+         1,
+         "read_taps: " + taps + ": record 5 holds \"21 0.090\", which gives the experimental point index 21; an index "
+         "must lie in 1..20"},
         {"21 taps announced", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "21"); }, 1,
          "read_taps: " + taps + " announces 21 experimental points; their number must lie in 1..20"},
         // A count record that gives no count is named, not read as a count of 0.
@@ -90,6 +94,14 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
         {"a last tap record holding one value",
          [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8"); }, 1,
          "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
+        // A record's CR left by a line end CR CR LF is not shown.
+        {"a last tap record holding one value and a CR",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8\r\r"); }, 1,
+         "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
+        {"a last tap record holding one value and a CR, without its line end",
+         [](ExampleCase& c) { write_bytes(taps_path(c), "3\r\nk x\r\n1 0.020\r\n2 0.060\r\n  3\r"); },
+         1,
+         "read_taps: " + taps + ": record 5 holds \"3\", one value; a tap record holds its index and its x (m)"},
         {"a last tap record holding one value after blank records",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
