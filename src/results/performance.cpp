@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failures.hpp"
 #include "common/fmt_output.hpp"
@@ -179,6 +180,17 @@ struct TapList {
     std::array<int, max_taps + 1> given_at{};  // the record that gives each tap, 0 for none yet
     std::string found;                         // the indices read so far, in their order
     int found_count = 0;
+    // The tap reads whose x came from a record after the one of their index,
+    // which held that one value, in the order of the file.
+    struct SplitRead {
+        int k;               // the tap read
+        int index_at;        // the record of its index
+        std::string index;   // what that record holds
+        int x_at;            // the record its x came from
+        std::string x_from;  // what that record holds
+        std::string x;       // the text of the x read
+    };
+    std::vector<SplitRead> split;
 };
 
 std::string announced(int n) {
@@ -222,10 +234,28 @@ void refuse_lost_heading(const TapList& list) {
                 ", given by no other record; put a heading record between the count and the tap records");
 }
 
+// A list that fails after a tap's index stood alone on its record, while the
+// record its read took the x from begins with the index of a tap the list
+// lacks, has most likely lost that tap's x: the read went on into the record
+// of the next tap.
+void refuse_split_read(const TapList& list) {
+    for (const TapList::SplitRead& s : list.split) {
+        int m = 0;
+        if (!free_int_text(s.x, m) || m < 1 || m > list.n || list.given_at[m] != 0) continue;
+        const std::string next =
+            s.x_at == s.index_at + 1 ? "the next record, record " : "the next record that holds a value, record ";
+        refuse_taps(": record " + int_text(s.index_at) + " holds \"" + s.index +
+                    "\", one value, so the read of point " + int_text(s.k) + " took its x from " + next +
+                    int_text(s.x_at) + ", which holds \"" + s.x_from + "\" and so is not read as the record of point " +
+                    int_text(m) + tap_record);
+    }
+}
+
 // Records that hold nothing but blanks up to the end of the file, before
 // the record of tap n.
 [[noreturn]] void refuse_unended_list(const TapList& list) {
     refuse_lost_heading(list);
+    refuse_split_read(list);
     const std::string held = list.found_count == 0   ? "hold no point"
                              : list.found_count == 1 ? "hold only point " + list.found
                                                      : "hold only the points " + list.found;
@@ -270,6 +300,10 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     }
     xexp[k] = x;
     list.given_at[k] = at;
+    // The read ends on the record of its x.
+    if (first + 1 < tap.records.size()) {
+        list.split.push_back({k, at, shown(tap.records[first]), list.rec, shown(tap.records.back()), tap.values[1]});
+    }
     list.found += (list.found_count++ == 0 ? "" : ", ") + int_text(k);
     return k == list.n;
 }
@@ -280,6 +314,7 @@ void refuse_missing_taps(const TapList& list) {
     for (int k = 1; k <= list.n; ++k) {
         if (list.given_at[k] != 0) continue;
         refuse_lost_heading(list);
+        refuse_split_read(list);
         refuse_taps(announced(list.n) + ", but no record gives point " + int_text(k) + " before the record of point " +
                     int_text(list.n) + ", which ends the list");
     }

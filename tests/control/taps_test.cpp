@@ -102,6 +102,21 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          [](ExampleCase& c) { write_bytes(taps_path(c), "3\r\nk x\r\n1 0.020\r\n2 0.060\r\n  3\r"); },
          1,
          "read_taps: " + taps + ": record 5 holds \"3\", one value; a tap record holds its index and its x (m)"},
+        // A tap record of one value takes its x from the next tap's record,
+        // whose tap the list then lacks: that record is named, not the tap.
+        {"a tap record holding one value before the next tap's record",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3"); }, 1,
+         "read_taps: " + taps + ": record 5 holds \"3\", one value, so the read of point 3 took its x from the next "
+         "record, record 6, which holds \"4     0.105\" and so is not read as the record of point 4" + tap_record},
+        {"a tap record holding one value before blank records and the next tap's record",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3,\r\n\r\n  "); }, 1,
+         "read_taps: " + taps + ": record 5 holds \"3,\", one value, so the read of point 3 took its x from the next "
+         "record that holds a value, record 8, which holds \"4     0.105\" and so is not read as the record of point 4" +
+             tap_record},
+        {"a tap record holding one value before the record of the last tap",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 9, "7"); }, 1,
+         "read_taps: " + taps + ": record 9 holds \"7\", one value, so the read of point 7 took its x from the next "
+         "record, record 10, which holds \"8     0.235\" and so is not read as the record of point 8" + tap_record},
         {"a last tap record holding one value after blank records",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
