@@ -132,9 +132,11 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// A record of record blanks and the CRs of line ends not followed by their LF
-// (a last record, or one ending CR CR LF): it holds no value.
-bool no_value(std::string_view r) {
+// Whether a record that a tap's read meets before the end of the file holds
+// nothing but record blanks and the CRs of line ends not followed by their LF
+// (a last record, or one ending CR CR LF): a list whose last records are all
+// such ends there, before the record of tap n.
+bool empty_at_end(std::string_view r) {
     return std::all_of(r.begin(), r.end(),
                        [](char c) { return c == '\r' || record_blanks.find(c) != std::string_view::npos; });
 }
@@ -273,7 +275,7 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
         read_free(lt, k, x);
         refuse_unpositioned();
     }
-    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), no_value)) refuse_unended_list(list);
+    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), empty_at_end)) refuse_unended_list(list);
     const std::size_t first = first_held(tap);
     const int at = list.rec + static_cast<int>(first) + 1;
     const std::string what = record_holds(at, tap.records[first]);
