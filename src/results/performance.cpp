@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/failures.hpp"
 #include "common/fmt_output.hpp"
@@ -131,9 +132,11 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// A record of record blanks and the CRs of line ends not followed by their LF
-// (a last record, or one ending CR CR LF): it holds no value.
-bool no_value(std::string_view r) {
+// Whether a record that a tap's read meets before the end of the file holds
+// nothing but record blanks and the CRs of line ends not followed by their LF
+// (a last record, or one ending CR CR LF): a list whose last records are all
+// such ends there, before the record of tap n.
+bool empty_at_end(std::string_view r) {
     return std::all_of(r.begin(), r.end(),
                        [](char c) { return c == '\r' || record_blanks.find(c) != std::string_view::npos; });
 }
@@ -145,9 +148,28 @@ bool no_value(std::string_view r) {
 
 constexpr const char* tap_record = "; a tap record holds its index and its x (m)";
 
+// The run reads the file at start-up and again for the performance summary,
+// and each read is looked at first and the unit put back where it was.
+constexpr const char* read_twice =
+    "the run reads it at start-up and again after the last iteration, and positions it to look ahead of each read";
+
+// A record as a line shows it: without the blanks around it and without the
+// CRs of line ends that the record kept, which the screen would act on.
+std::string shown(std::string_view record) {
+    std::string r(record);
+    std::erase(r, '\r');
+    return without_blanks(r);
+}
+
 // The fault's opening words for record `at`, which holds `record`.
 std::string record_holds(int at, std::string_view record) {
-    return ": record " + int_text(at) + " holds \"" + without_blanks(record) + "\", ";
+    return ": record " + int_text(at) + " holds \"" + shown(record) + "\", ";
+}
+
+// A look-ahead that read no record and did not meet the end of the file,
+// where the read after it worked: the unit could not be positioned.
+[[noreturn]] void refuse_unpositioned() {
+    refuse_taps(std::string(" could not be positioned to look ahead of a read; ") + read_twice);
 }
 
 // The taps file as read so far. Each read is looked at first, without moving
@@ -160,6 +182,17 @@ struct TapList {
     std::array<int, max_taps + 1> given_at{};  // the record that gives each tap, 0 for none yet
     std::string found;                         // the indices read so far, in their order
     int found_count = 0;
+    // The tap reads whose x came from a record after the one of their index,
+    // which held that one value, in the order of the file.
+    struct SplitRead {
+        int k;               // the tap read
+        int index_at;        // the record of its index
+        std::string index;   // what that record holds
+        int x_at;            // the record its x came from
+        std::string x_from;  // what that record holds
+        std::string x;       // the text of the x read
+    };
+    std::vector<SplitRead> split;
 };
 
 std::string announced(int n) {
@@ -169,6 +202,7 @@ std::string announced(int n) {
 void read_count(int lt, TapList& list) {
     const ReadAhead count = values_ahead(lt, 1);
     read_free(lt, list.n);
+    if (count.records.empty()) refuse_unpositioned();
     const std::size_t first = first_held(count);
     if (count.values[0].empty()) {
         refuse_taps(record_holds(static_cast<int>(first) + 1, count.records[first]) +
@@ -202,10 +236,28 @@ void refuse_lost_heading(const TapList& list) {
                 ", given by no other record; put a heading record between the count and the tap records");
 }
 
+// A list that fails after a tap's index stood alone on its record, while the
+// record its read took the x from begins with the index of a tap the list
+// lacks, has most likely lost that tap's x: the read went on into the record
+// of the next tap.
+void refuse_split_read(const TapList& list) {
+    for (const TapList::SplitRead& s : list.split) {
+        int m = 0;
+        if (!free_int_text(s.x, m) || m < 1 || m > list.n || list.given_at[m] != 0) continue;
+        const std::string next =
+            s.x_at == s.index_at + 1 ? "the next record, record " : "the next record that holds a value, record ";
+        refuse_taps(": record " + int_text(s.index_at) + " holds \"" + s.index +
+                    "\", one value, so the read of point " + int_text(s.k) + " took its x from " + next +
+                    int_text(s.x_at) + ", which holds \"" + s.x_from + "\" and so is not read as the record of point " +
+                    int_text(m) + tap_record);
+    }
+}
+
 // Records that hold nothing but blanks up to the end of the file, before
 // the record of tap n.
 [[noreturn]] void refuse_unended_list(const TapList& list) {
     refuse_lost_heading(list);
+    refuse_split_read(list);
     const std::string held = list.found_count == 0   ? "hold no point"
                              : list.found_count == 1 ? "hold only point " + list.found
                                                      : "hold only the points " + list.found;
@@ -221,9 +273,9 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     if (tap.records.empty() && !tap.past_end) {
         // A record that could not be read: the read reports why.
         read_free(lt, k, x);
-        io_failure(39, lt, taps_file);
+        refuse_unpositioned();
     }
-    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), no_value)) refuse_unended_list(list);
+    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), empty_at_end)) refuse_unended_list(list);
     const std::size_t first = first_held(tap);
     const int at = list.rec + static_cast<int>(first) + 1;
     const std::string what = record_holds(at, tap.records[first]);
@@ -235,7 +287,8 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     list.rec += static_cast<int>(tap.records.size());
     if (k < 1 || k > max_taps) {
         if (tap.values[0].empty()) refuse_taps(what + "which gives no point index" + tap_record);
-        refuse_taps(" holds the experimental point index " + int_text(k) + "; an index must lie in 1..20");
+        refuse_taps(what + "which gives the experimental point index " + int_text(k) +
+                    "; an index must lie in 1..20");
     }
     // A null x leaves x = 0, the inlet's: named at the record where the read
     // ends, its last.
@@ -249,6 +302,10 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     }
     xexp[k] = x;
     list.given_at[k] = at;
+    // The read ends on the record of its x.
+    if (first + 1 < tap.records.size()) {
+        list.split.push_back({k, at, shown(tap.records[first]), list.rec, shown(tap.records.back()), tap.values[1]});
+    }
     list.found += (list.found_count++ == 0 ? "" : ", ") + int_text(k);
     return k == list.n;
 }
@@ -259,6 +316,7 @@ void refuse_missing_taps(const TapList& list) {
     for (int k = 1; k <= list.n; ++k) {
         if (list.given_at[k] != 0) continue;
         refuse_lost_heading(list);
+        refuse_split_read(list);
         refuse_taps(announced(list.n) + ", but no record gives point " + int_text(k) + " before the record of point " +
                     int_text(list.n) + ", which ends the list");
     }
@@ -342,6 +400,8 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
 void read_taps(int& n, TapTable& xexp) {
     xexp.fill(0.0);
     const int lt = 7;
+    // Checked before the open, which would wait on a FIFO for its writer.
+    require_regular_file("read_taps", taps_file, read_twice);
     open_unit(lt, taps_file);
     refuse_non_finite(lt);  // a tap's position must be a finite number
     TapList list;

@@ -17,13 +17,16 @@ using TapTable = std::array<double, max_taps + 1>;
 // Reads the taps file ./kalnoz-input/pontos_experimentais.txt on unit 7: the
 // number of taps n, a heading record, then (index, x) records in any order up
 // to the one whose index is n. xexp gets each position read in its slot and
-// 0.0 in the others. Stops the run on a count record that gives no count, on
-// a number or an index outside 1..20, on a record that gives no index, on a
-// tap's read that gives no x or would run past the end of the file, on an
-// index given twice, on a tap up to n without a record, and on records that
-// end before the one of tap n (naming the heading record when it reads as the
-// missing tap's); a value that is not a number, or a position that is not a
-// finite one, ends it with the conversion failure.
+// 0.0 in the others. Stops the run, before the open, on a file that is not a
+// regular file (the run reads it twice and looks ahead of each read); then on
+// a count record that gives no count, on a number or an index outside 1..20,
+// on a record that gives no index, on a tap's read that gives no x or would
+// run past the end of the file, on an index given twice, on a tap up to n
+// without a record, and on records that end before the one of tap n (naming
+// the heading record when it reads as the missing tap's, or the record of one
+// value whose read took its x from the missing tap's record); a value that is
+// not a number, or a position that is not a finite one, ends it with the
+// conversion failure.
 void read_taps(int& n, TapTable& xexp);
 
 // The start-up check of the taps file, read as the performance summary will

@@ -2,9 +2,18 @@
 // checked at start-up by the reading rules of the performance summary, and a
 // gnuplot that cannot be started is told once on the screen while the run
 // goes on.
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +27,12 @@ const std::string taps = "./kalnoz-input/pontos_experimentais.txt";
 const std::string tap_record = "; a tap record holds its index and its x (m)";
 const std::string off_the_wall =
     "off the nozzle wall, which runs from x = 0.000000000000000E+000 m at the inlet to 0.239930337041000 m at the exit";
+// What a taps file that is not a regular file does not allow.
+const std::string read_twice =
+    ", not a regular file; the run reads it at start-up and again after the last iteration, and positions it to look "
+    "ahead of each read";
+
+fs::path taps_path(const ExampleCase& c) { return c.dir.path / "kalnoz-input" / "pontos_experimentais.txt"; }
 
 // A taps file that the performance summary cannot read, or whose taps it
 // cannot place on the wall, ends the run before its first iteration with one
@@ -30,6 +45,10 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
          "check_taps: " + taps + " puts experimental point 8 at x = 99.0000000000000 m, " + off_the_wall},
         {"tap at infinity", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 7, "5     Infinity"); },
          64, "severe (64): input conversion error, unit 7, file " + taps},
+        {"a tap index beyond 20", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "21 0.090"); },
+         1,
+         "read_taps: " + taps + ": record 5 holds \"21 0.090\", which gives the experimental point index 21; an index "
+         "must lie in 1..20"},
         {"21 taps announced", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 1, "21"); }, 1,
          "read_taps: " + taps + " announces 21 experimental points; their number must lie in 1..20"},
         // A count record that gives no count is named, not read as a count of 0.
@@ -75,6 +94,29 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
         {"a last tap record holding one value",
          [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8"); }, 1,
          "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
+        // A record's CR left by a line end CR CR LF is not shown.
+        {"a last tap record holding one value and a CR",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 10, "8\r\r"); }, 1,
+         "read_taps: " + taps + ": record 10 holds \"8\", one value; a tap record holds its index and its x (m)"},
+        {"a last tap record holding one value and a CR, without its line end",
+         [](ExampleCase& c) { write_bytes(taps_path(c), "3\r\nk x\r\n1 0.020\r\n2 0.060\r\n  3\r"); },
+         1,
+         "read_taps: " + taps + ": record 5 holds \"3\", one value; a tap record holds its index and its x (m)"},
+        // A tap record of one value takes its x from the next tap's record,
+        // whose tap the list then lacks: that record is named, not the tap.
+        {"a tap record holding one value before the next tap's record",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3"); }, 1,
+         "read_taps: " + taps + ": record 5 holds \"3\", one value, so the read of point 3 took its x from the next "
+         "record, record 6, which holds \"4     0.105\" and so is not read as the record of point 4" + tap_record},
+        {"a tap record holding one value before blank records and the next tap's record",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3,\r\n\r\n  "); }, 1,
+         "read_taps: " + taps + ": record 5 holds \"3,\", one value, so the read of point 3 took its x from the next "
+         "record that holds a value, record 8, which holds \"4     0.105\" and so is not read as the record of point 4" +
+             tap_record},
+        {"a tap record holding one value before the record of the last tap",
+         [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 9, "7"); }, 1,
+         "read_taps: " + taps + ": record 9 holds \"7\", one value, so the read of point 7 took its x from the next "
+         "record, record 10, which holds \"8     0.235\" and so is not read as the record of point 8" + tap_record},
         {"a last tap record holding one value after blank records",
          [](ExampleCase& c) {
              write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt",
@@ -158,18 +200,84 @@ TEST(TapsFile, BadTapEndsTheRunBeforeAnyIteration) {
         {"an empty value on the record after a tap's index",
          [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 6, "4\r\n ,, "); }, 1,
          "read_taps: " + taps + ": record 7 holds \",,\", which gives no x for point 4" + tap_record},
+        // The file is read twice and looked ahead in: only a regular file
+        // allows that.
+        {"a taps file that is a folder",
+         [](ExampleCase& c) {
+             fs::remove(taps_path(c));
+             fs::create_directory(taps_path(c));
+         },
+         1, "read_taps: " + taps + " is a folder" + read_twice},
+        {"a taps file that is a link to the null device",
+         [](ExampleCase& c) {
+             fs::remove(taps_path(c));
+             fs::create_symlink("/dev/null", taps_path(c));
+         },
+         1, "read_taps: " + taps + " is a character device" + read_twice},
     };
     for (const auto& c : cases) expect_refused(c);
+}
+
+// A FIFO with a writer that sends the example's list once is refused before
+// it is opened: the run neither waits for the writer nor reads the list.
+TEST(TapsFile, FifoIsRefusedBeforeItsOpen) {
+    ExampleCase c;
+    const fs::path fifo = taps_path(c);
+    const std::string list = read_bytes(fifo);
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+
+    const pid_t pid = c.start();
+    // The writer's open waits for a reader. A reader that leaves early makes
+    // its write fail, with SIGPIPE held back from this test.
+    std::thread writer([&] {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const ssize_t sent = ::write(fd, list.data(), list.size());
+        (void)sent;
+        ::close(fd);
+    });
+    // A run that waits past the limit is killed: the test cannot hang.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int st = 0;
+    bool ended = false;
+    while (!(ended = ::waitpid(pid, &st, WNOHANG) == pid) && std::chrono::steady_clock::now() < limit) ::usleep(2000);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &st, 0);
+    }
+    RunResult r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+    r.out = read_bytes(c.dir.path / "stdout.txt");
+    r.err = read_bytes(c.dir.path / "stderr.txt");
+    // A reader that stays open until the writer is done lets a writer that
+    // still waits finish, without a broken pipe.
+    const int release = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) ::close(release);
+
+    ASSERT_TRUE(ended) << "the run was still going after a minute";
+    ASSERT_EQ(r.status, 1) << "signal " << r.signal << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out, " read_taps: " + taps + " is a FIFO (named pipe)" + read_twice + "\r\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(c.output("kalnoz-nozzle-euler-residual.dat")));
 }
 
 // A heading may be any text, one that reads as a tap record included, and a
 // tap record may run over several records, blank ones among them, or end
 // early on its own: a list that gives the example's positions in any such
-// layout writes the example's extrapolation-tool file, byte for byte.
+// layout, in the file or in a regular file it links to, writes the example's
+// extrapolation-tool file, byte for byte.
 TEST(TapsFile, CompleteListsInAnyLayoutWriteTheExamplesWallPressures) {
     struct Layout {
         const char* what;
         const char* file;
+        bool through_link = false;  // the taps file is a link to the list
     };
     const Layout layouts[] = {
         {"a heading that reads as a tap record",
@@ -183,6 +291,12 @@ TEST(TapsFile, CompleteListsInAnyLayoutWriteTheExamplesWallPressures) {
         {"a count and a heading ending on a slash, commas, repeat counts and an exponent without its letter",
          "8 /\r\n/\r\n1 2.0-2\r\n2\r\n,\r\n0.060\r\n3 , 0.090\r\n4,0.105,\r\n1*5 1*0.120\r\n6 0.160 /\r\n"
          "7 0.200,,\r\n8 0.235 1*\r\n"},
+        // An index alone on its record, whose x on the next record is an
+        // integer, as a tap's index would be.
+        {"a link to a list whose tap records end on their own after the index",
+         "8\r\nk x\r\n1 0.020\r\n2\r\n6.0e-2\r\n3\r\n\r\n9.0e-2\r\n4 0.105\r\n5 0.120\r\n6 0.160\r\n7 0.200\r\n"
+         "8\r\n0.235 4 0.5\r\n",
+         true},
     };
     const auto run = [](ExampleCase& c) {
         c.set(R_tolerance, "-1");
@@ -197,7 +311,14 @@ TEST(TapsFile, CompleteListsInAnyLayoutWriteTheExamplesWallPressures) {
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.what);
         ExampleCase c;
-        write_bytes(c.dir.path / "kalnoz-input" / "pontos_experimentais.txt", l.file);
+        if (l.through_link) {
+            const fs::path list = c.dir.path / "taps-list.txt";
+            write_bytes(list, l.file);
+            fs::remove(taps_path(c));
+            fs::create_symlink(list, taps_path(c));
+        } else {
+            write_bytes(taps_path(c), l.file);
+        }
         EXPECT_EQ(run(c), expected);
     }
 }

@@ -380,11 +380,11 @@ TEST_F(Performance, TapsOutsideOneToTwentyOrWithoutTheirRecordStopTheRun) {
          " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 1 holds \"/\", which gives no count of "
          "experimental points; the file begins with their number, 1..20"},
         {"2\r\nk x\r\n1 0.5\r\n21 0.75\r\n2 0.5\r\n",
-         " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index 21; an index "
-         "must lie in 1..20"},
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 4 holds \"21 0.75\", which gives the "
+         "experimental point index 21; an index must lie in 1..20"},
         {"2\r\nk x\r\n-1 0.5\r\n",
-         " read_taps: ./kalnoz-input/pontos_experimentais.txt holds the experimental point index -1; an index "
-         "must lie in 1..20"},
+         " read_taps: ./kalnoz-input/pontos_experimentais.txt: record 3 holds \"-1 0.5\", which gives the "
+         "experimental point index -1; an index must lie in 1..20"},
         // Point 2 would be listed at x = 0 with the inlet's pressure.
         {"3\r\nk x\r\n1 0.5\r\n3 0.75\r\n",
          " read_taps: ./kalnoz-input/pontos_experimentais.txt announces 3 experimental points, but no record gives "
