@@ -38,10 +38,6 @@ extern std::map<int, Unit> units;
 // write in the pseudo-time loop does not allocate.
 extern std::string rec;
 
-const char* const NAME_OUT = "standard output";
-const char* const NAME_IN = "standard input";
-const char* const NAME_NOT_OPEN = "(unit not open)";
-
 Unit* find_unit(int unit);
 
 // Writes `rec` followed by CR LF as one record on `unit`.

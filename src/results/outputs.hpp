@@ -51,6 +51,9 @@ void reset_outputs_state();
 inline constexpr const char* gnuplot_not_found =
     "gnuplot was not found (neither ./gnuplot/gnuplot nor gnuplot on the PATH): no image is drawn; the plot "
     "scripts are in kalnoz-output/";
+inline constexpr const char* gnuplot_not_started =
+    "gnuplot could not be started (the system refused it a process): no image is drawn; the plot scripts are in "
+    "kalnoz-output/";
 inline constexpr const char* local_gnuplot_not_started =
     "./gnuplot/gnuplot could not be started: no image is drawn; the plot scripts are in kalnoz-output/";
 
