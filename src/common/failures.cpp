@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 
 #include "common/free_output.hpp"
@@ -12,9 +14,6 @@
 #include "common/units.hpp"
 
 namespace kalnoz {
-
-// Defined with the units: closes every unit as it stands, ignoring errors.
-void close_all_units_as_they_stand();
 
 namespace {
 
@@ -58,11 +57,41 @@ const char* failure_text(int number) {
     std::_Exit(number);
 }
 
+// Set once an allocation failure is being reported: a second one met while
+// the units are closed ends the process at once.
+bool ending_on_allocation = false;
+
+// An allocation failure is reported without allocating: memory may be gone.
+// The record is built in a fixed buffer from the fixed text.
+[[noreturn]] void fail_without_allocating(int number) {
+    if (ending_on_allocation) std::_Exit(number);
+    ending_on_allocation = true;
+    char line[128] = "severe (";
+    std::size_t n = std::strlen(line);
+    char digits[12];
+    std::size_t d = 0;
+    for (int v = number; d == 0 || v > 0; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
+    while (d > 0) line[n++] = digits[--d];
+    const char* const parts[] = {"): ", failure_text(number), "\r\n"};
+    for (const char* part : parts)
+        for (const char* t = part; *t != '\0' && n + 1 < sizeof line; ++t) line[n++] = *t;
+    std::fflush(stdout);
+    std::fwrite(line, 1, n, stderr);
+    std::fflush(stderr);
+    close_all_units_as_they_stand();
+    std::_Exit(number);
+}
+
+// What operator new calls when the platform refuses memory.
+void refused_allocation() { fail_without_allocating(41); }
+
 }  // namespace
 
 void io_failure(int number, int unit, const std::string& file) { fail(number, unit, file); }
 
-void alloc_failure(int number) { fail(number, 0, std::string()); }
+void alloc_failure(int number) { fail_without_allocating(number == 179 ? 179 : 41); }
+
+void end_refused_allocations_with_41() { std::set_new_handler(refused_allocation); }
 
 void stop_run(const std::string& message) {
     write_script(CONSOLE_OUT, message);

@@ -11,7 +11,13 @@ namespace kalnoz {
 [[noreturn]] void io_failure(int number, int unit, const std::string& file);
 
 // A failed allocation: 41 "insufficient virtual memory" or 179 (size overflow).
+// Reported and the units closed without allocating anything.
 [[noreturn]] void alloc_failure(int number);
+
+// From here on every allocation of operator new that the platform refuses,
+// wherever it is made, ends the run as alloc_failure(41) does. Called first
+// thing in main.
+void end_refused_allocations_with_41();
 
 // Input that makes the run meaningless: one line on the screen, exit status 1.
 [[noreturn]] void stop_run(const std::string& message);

@@ -21,6 +21,25 @@ namespace kalnoz {
 
 using namespace records_detail;
 
+namespace {
+
+// Whether a spawn that failed with `err` found no program to run, as opposed
+// to a system that could not start the one it found (memory, processes).
+bool no_such_program(int err) {
+    switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+        case EACCES:
+        case ENOEXEC:
+        case ELOOP:
+        case ENAMETOOLONG:
+        case EISDIR: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 int run_command(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return command_not_started;
     // what the child may show or read must be out first
@@ -45,7 +64,7 @@ int run_command(const std::vector<std::string>& argv) {
     ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     const int spawned = ::posix_spawnp(&pid, args[0], nullptr, &attr, args.data(), environ);
     ::posix_spawnattr_destroy(&attr);
-    if (spawned != 0) return command_not_started;
+    if (spawned != 0) return no_such_program(spawned) ? command_not_started : command_refused;
     int status = 0;
     for (;;) {
         const pid_t r = ::waitpid(pid, &status, 0);

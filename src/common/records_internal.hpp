@@ -38,10 +38,6 @@ extern std::map<int, Unit> units;
 // write in the pseudo-time loop does not allocate.
 extern std::string rec;
 
-const char* const NAME_OUT = "standard output";
-const char* const NAME_IN = "standard input";
-const char* const NAME_NOT_OPEN = "(unit not open)";
-
 Unit* find_unit(int unit);
 
 // Writes `rec` followed by CR LF as one record on `unit`.
@@ -53,7 +49,8 @@ void end_statement(int unit);
 
 // Reads the next record of `unit` into `out` (LF removed, one CR before it
 // dropped). Returns 0, or at the end of the file -1, or the failure's number
-// (39 a failed read, 9 a file the platform lets us only write).
+// (39 a failed read, 9 a file the platform lets us only write); a record
+// buffer that cannot be had ends the run with error 41.
 int get_record(int unit, std::string_view& out, const char** name);
 
 // Number texts (number_texts.cpp): `text` right-justified in w columns, the

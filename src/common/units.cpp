@@ -20,13 +20,14 @@
 
 namespace kalnoz {
 
-// Closes every unit as it stands, ignoring further errors: the failure paths
-// and the process exit use it once a message has been (or need not be) given.
-void close_all_units_as_they_stand();
-
 using namespace records_detail;
 
 namespace {
+
+// The names that the failure messages give the console and a unit not open.
+const char* const NAME_OUT = "standard output";
+const char* const NAME_IN = "standard input";
+const char* const NAME_NOT_OPEN = "(unit not open)";
 
 bool exit_hook_set = false;
 
@@ -109,8 +110,12 @@ int get_record(int unit, std::string_view& out, const char** name) {
         buf = &u->line;
         cap = &u->cap;
     }
+    errno = 0;
     const ssize_t n = ::getline(buf, cap, f);
     if (n < 0) {
+        // A record buffer that could not be had or grown is a refused
+        // allocation, not the end of the file.
+        if (errno == ENOMEM && !std::feof(f)) alloc_failure(41);
         const bool failed = std::ferror(f) != 0;
         std::clearerr(f);
         return failed ? 39 : -1;
@@ -158,10 +163,17 @@ std::string unit_name_to_open(int unit, const std::string& name_in) {
 Unit& new_unit(int unit, int fd, const std::string& name, bool can_read, bool can_write) {
     FILE* f = ::fdopen(fd, can_read && can_write ? "r+" : can_read ? "r" : "w");
     if (f == nullptr) {
+        const int err = errno;
         ::close(fd);
+        if (err == ENOMEM) alloc_failure(41);
         io_failure(30, unit, name);
     }
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    // The buffer is taken here, not at the first record: a refused buffer
+    // would leave the file unbuffered without a word.
+    if (std::setvbuf(f, nullptr, _IOFBF, 1 << 16) != 0) {
+        std::fclose(f);
+        alloc_failure(41);
+    }
     Unit& u = units[unit];
     u.f = f;
     u.name = name;
@@ -240,11 +252,16 @@ namespace {
 // Writes out and closes one unit; returns false when the platform failed. A
 // file written whole takes its name only when `commit` is set and every
 // record reached the disk; otherwise its temporary file is removed and the
-// file of that name stays as it was.
+// file of that name stays as it was. A file rewritten from its start ends
+// after its last record; when `commit` is set (its routine closes it) and no
+// record was written or read on it, it ends at its start: the routine wrote
+// it with no record. A unit closed on the way out leaves such a file as it
+// was, since its routine may have been stopped before its first read.
 bool close_file(Unit& u, bool commit) {
     bool ok = std::fflush(u.f) == 0;
     if (u.tmp.empty()) {
-        if (ok && u.written && !cut_here(u)) ok = false;
+        const bool untouched = u.cut_pending && u.can_write && u.last == Unit::None;
+        if (ok && (u.written || (commit && untouched)) && !cut_here(u)) ok = false;
         if (std::fclose(u.f) != 0) ok = false;
     } else {
         if (ok && commit && ::fsync(::fileno(u.f)) != 0) ok = false;
@@ -259,14 +276,19 @@ bool close_file(Unit& u, bool commit) {
     std::free(u.line);
     return ok;
 }
+
+// Closes one open unit; `finished` as close_file's `commit`.
+void close_open_unit(std::map<int, Unit>::iterator it, bool finished) {
+    const int unit = it->first;
+    Unit u = std::move(it->second);
+    units.erase(it);
+    if (!close_file(u, finished)) io_failure(38, unit, u.name);
+}
 }  // namespace
 
 void close_unit(int unit) {
     auto it = units.find(unit);
-    if (it == units.end()) return;
-    Unit u = std::move(it->second);
-    units.erase(it);
-    if (!close_file(u, true)) io_failure(38, unit, u.name);
+    if (it != units.end()) close_open_unit(it, true);
 }
 
 void refuse_non_finite(int unit) {
@@ -313,7 +335,7 @@ void close_all_units() {
     while (!units.empty()) {
         auto it = units.begin();
         if (it->second.tmp.empty()) {
-            close_unit(it->first);
+            close_open_unit(it, false);
             continue;
         }
         Unit u = std::move(it->second);

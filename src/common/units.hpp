@@ -13,7 +13,8 @@ inline constexpr int CONSOLE_IN = -4;   // the keyboard, never opened or closed
 // Opens `name` on `unit`: a missing file is created empty; without `append`
 // the unit is positioned at the start and the file ends after the last record
 // written, from the first record on (a file that is only read stays as it
-// was); with `append` records are added at its end.
+// was, and one that close_unit closes with no record written or read is left
+// empty); with `append` records are added at its end.
 void open_unit(int unit, const std::string& name, bool append = false);
 // Opens `name` on `unit` for a file that is written whole: the records go to a
 // temporary file in the same folder, which close_unit writes through to the
@@ -43,6 +44,10 @@ void require_regular_file(const std::string& routine, const std::string& name, c
 // at the end of the run); a file written whole that was not closed by its
 // routine keeps its earlier contents.
 void close_all_units();
+// Closes every unit as it stands, ignoring further errors and allocating
+// nothing: the failure paths use it once their message has been given. Files
+// written whole keep their earlier contents.
+void close_all_units_as_they_stand();
 
 // Connects each of the standard descriptors 0, 1 and 2 that is closed to the
 // null device, so that no file the program opens can take its place and

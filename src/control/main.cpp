@@ -8,6 +8,9 @@
 #include "control/run.hpp"
 
 int main() {
+    // A refused allocation anywhere, the post-processing's too, ends the run
+    // on error 41 with the units closed.
+    kalnoz::end_refused_allocations_with_41();
     kalnoz::connect_standard_streams();
     // A write past the process's file-size limit then fails with EFBIG and is
     // reported as a write error, instead of the signal ending the run unsaid.

@@ -43,9 +43,11 @@ void run_gnuplot(const std::string& script) {
     std::error_code ec;
     const bool here = std::filesystem::is_regular_file(local, ec) && ::access(local, X_OK) == 0;
     const int status = run_command({here ? std::string(local) : std::string("gnuplot"), trim(script)});
-    if (status == command_not_started && !state.gnuplot_missing_told) {
+    if ((status == command_not_started || status == command_refused) && !state.gnuplot_missing_told) {
         state.gnuplot_missing_told = true;
-        write_script(CONSOLE_OUT, here ? local_gnuplot_not_started : gnuplot_not_found);
+        write_script(CONSOLE_OUT, here                         ? local_gnuplot_not_started
+                                  : status == command_refused ? gnuplot_not_started
+                                                              : gnuplot_not_found);
     }
 }
 

@@ -47,10 +47,13 @@ OutputsState& outputs_state();
 void reset_outputs_state();
 
 // The screen's one notice of a run whose gnuplot could not be started, by the
-// program that was tried.
+// program that was tried: none found, or one the system refused to start.
 inline constexpr const char* gnuplot_not_found =
     "gnuplot was not found (neither ./gnuplot/gnuplot nor gnuplot on the PATH): no image is drawn; the plot "
     "scripts are in kalnoz-output/";
+inline constexpr const char* gnuplot_not_started =
+    "gnuplot could not be started (the system refused a new process): no image is drawn; the plot scripts are in "
+    "kalnoz-output/";
 inline constexpr const char* local_gnuplot_not_started =
     "./gnuplot/gnuplot could not be started: no image is drawn; the plot scripts are in kalnoz-output/";
 

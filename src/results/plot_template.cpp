@@ -103,6 +103,12 @@ void check_plot_template_folder() {
         stop_run("check_plot_template_folder: the plot template " + file +
                  " is a folder, not a file, so it could not be copied after the last iteration; put the template "
                  "file in its place");
+    // A FIFO would hold the copy up for ever after the last iteration, a
+    // socket fail its open, a device give a copy of what it yields.
+    if (found)
+        require_regular_file("check_plot_template_folder", file,
+                             "the plot template is copied line by line after the last iteration; put the template "
+                             "file in its place");
     // A path that stat cannot follow (a loop of links, a link through a folder
     // that cannot be searched) fails the open just as a file without read
     // permission does; a write-only template would give an empty copy.

@@ -30,7 +30,13 @@ static_assert(std::string_view(plot_template_file).starts_with(plot_template_fol
 inline constexpr const char* plot_template_missing =
     "the plot template ./gnu/kalnoz_SIM_ID_main_fields_boundaries.gnu was not found: it is created empty and its "
     "copy draws nothing";
-static_assert(std::string_view(plot_template_missing).find(plot_template_file) == 18);
+// The notice is its head, the template's path and the rest after a blank.
+inline constexpr std::string_view plot_template_missing_head = "the plot template ";
+static_assert(std::string_view(plot_template_missing).starts_with(plot_template_missing_head) &&
+              std::string_view(plot_template_missing).substr(plot_template_missing_head.size()).starts_with(
+                  std::string_view(plot_template_file)) &&
+              std::string_view(plot_template_missing)[plot_template_missing_head.size() +
+                                                      std::string_view(plot_template_file).size()] == ' ');
 
 // The start-up check that the template's open after the run will succeed, for
 // the run's effective user: the folder ./gnu, searchable; a template there

@@ -9,10 +9,22 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/failures.hpp"
 #include "records_fixture.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KALNOZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALNOZ_ASAN 1
+#endif
+#endif
+#ifndef KALNOZ_ASAN
+#define KALNOZ_ASAN 0
+#endif
 
 using namespace kalnoz;
 using kalnoz_test::RecordsTest;
@@ -36,6 +48,63 @@ TEST_F(RecordsTest, AFileThatIsOnlyReadStaysAsItWas) {
     close_unit(10);
     EXPECT_EQ(i, 1);
     EXPECT_EQ(slurp("f.txt"), "1 2 3\nrest\n");
+}
+
+// A file that its routine opens anew and closes with no record holds that:
+// nothing of an earlier run's records. One still open when the run stops or
+// fails keeps its bytes, since it may be an input its routine had yet to read.
+TEST_F(RecordsTest, AFileRewrittenWithNoRecordIsLeftEmptyByItsRoutine) {
+    struct Case {
+        const char* what;
+        void (*body)();
+        int status;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"opened anew and closed by its routine",
+         [] {
+             open_unit(10, "f.txt");
+             close_unit(10);
+             std::_Exit(0);
+         },
+         0, ""},
+        {"opened to append and closed",
+         [] {
+             open_unit(10, "f.txt", true);
+             close_unit(10);
+             std::_Exit(0);
+         },
+         0, "an earlier run's records\r\n"},
+        {"read to its end and closed",
+         [] {
+             open_unit(10, "f.txt");
+             std::string line;
+             while (!read_line(10, line)) {
+             }
+             close_unit(10);
+             std::_Exit(0);
+         },
+         0, "an earlier run's records\r\n"},
+        {"still open at a stop",
+         [] {
+             open_unit(10, "f.txt");
+             if (std::freopen("console.txt", "w", stdout) == nullptr) std::_Exit(100);
+             stop_run("set_grid: Type of grid unknown");
+         },
+         1, "an earlier run's records\r\n"},
+        {"still open at a failure",
+         [] {
+             open_unit(10, "f.txt");
+             alloc_failure(41);
+         },
+         41, "an earlier run's records\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit("f.txt", "an earlier run's records\r\n");
+        EXPECT_EXIT(c.body(), ExitedWithCode(c.status), "");
+        EXPECT_EQ(slurp("f.txt"), c.kept);
+    }
 }
 
 TEST_F(RecordsTest, AppendingAddsRecordsAtTheEnd) {
@@ -259,6 +328,22 @@ TEST_F(RecordsTest, RunCommandWaitsForTheChildAndReturnsItsExitCode) {
 
 // The program ignores SIGXFSZ for its own writes; a child it starts gets the
 // default action back, so its writes past the file-size limit end it as usual.
+// A system that refuses the child a process is told apart from a program
+// that is not there: here no process is left to the user (nobody, when the
+// tests run as root, whom the limit does not hold).
+TEST_F(RecordsTest, RunCommandTellsARefusedProcessFromAMissingProgram) {
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+                std::_Exit(100);
+            const rlimit none{};
+            if (::setrlimit(RLIMIT_NPROC, &none) != 0) std::_Exit(101);
+            std::_Exit(run_command({"true"}) == command_refused ? 0 : 1);
+        },
+        ExitedWithCode(0), "");
+    EXPECT_EQ(run_command({"no-such-program-on-path"}), command_not_started);
+}
+
 TEST_F(RecordsTest, RunCommandGivesTheChildTheDefaultFileSizeSignal) {
     const auto before = std::signal(SIGXFSZ, SIG_IGN);
     EXPECT_EQ(run_command({"/bin/sh", "-c", "kill -s XFSZ $$; exit 7"}), 128 + SIGXFSZ);
@@ -386,6 +471,59 @@ TEST_F(RecordsTest, AllocationFailuresNameTheirError) {
     EXPECT_EXIT(alloc_failure(41), ExitedWithCode(41), "^severe \\(41\\): insufficient virtual memory\r\n$");
     EXPECT_EXIT(alloc_failure(179), ExitedWithCode(179),
                 "^severe \\(179\\): Cannot allocate array - overflow on array size calculation\\.\r\n$");
+}
+
+// Virtual memory in use by this process, in bytes.
+long long virtual_size() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    statm >> pages;
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+// Under an address-space limit a refused allocation ends the run with error
+// 41 wherever it is made, with the records written so far in their files: a
+// text, and the buffer of a record longer than the memory left, which is no
+// end of the file.
+TEST_F(RecordsTest, ARefusedAllocationAnywhereEndsWith41) {
+#if KALNOZ_ASAN
+    GTEST_SKIP() << "address-space limit under AddressSanitizer";
+#endif
+    struct Case {
+        const char* what;
+        void (*refused)();
+    };
+    const Case cases[] = {
+        {"a text",
+         [] {
+             std::string text(std::size_t{1} << 30, 'x');
+             std::_Exit(text.size() > 0 ? 0 : 1);
+         }},
+        {"the buffer of a long record",
+         [] {
+             open_unit(10, "long.txt");
+             int n = 0;
+             read_free(10, n);
+             std::_Exit(0);
+         }},
+    };
+    spit("long.txt", "1 " + std::string(std::size_t{48} << 20, 'x') + "\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                end_refused_allocations_with_41();
+                open_unit(100, "run.lst");
+                write_free(100, "before");
+                rlimit rl{};
+                ::getrlimit(RLIMIT_AS, &rl);
+                rl.rlim_cur = static_cast<rlim_t>(virtual_size() + (16LL << 20));
+                if (::setrlimit(RLIMIT_AS, &rl) != 0) std::_Exit(100);
+                c.refused();
+            },
+            ExitedWithCode(41), "^severe \\(41\\): insufficient virtual memory\r\n$");
+        EXPECT_EQ(slurp("run.lst"), " before\r\n");
+    }
 }
 
 TEST_F(RecordsTest, StopShowsOneLineAndEndsWithStatus1) {

@@ -1,6 +1,12 @@
 #include "results/plot_template.hpp"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "fixture.hpp"
 
@@ -134,6 +140,89 @@ TEST_F(PlotTemplate, StartUpCheckPassesWhatTheOpenTakesAndCreatesNothing) {
         check_plot_template_folder();
         EXPECT_EQ(names(), before);
         EXPECT_FALSE(exists("./shared/t.gnu"));
+    }
+}
+
+// A template that is not a regular file once links are followed is refused
+// before the run, naming what it is: a FIFO would hold the copy up for ever,
+// a socket fail its open, a device give what it yields.
+TEST_F(PlotTemplate, TemplateThatIsNotARegularFileIsRefused) {
+    const std::string tmpl = plot_template_file;
+    const std::string why = ", not a regular file; the plot template is copied line by line after the last "
+                            "iteration; put the template file in its place";
+    struct Case {
+        const char* what;
+        void (*arrange)(const std::string& tmpl);
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& t) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, "a FIFO (named pipe)"},
+        {"a socket",
+         [](const std::string& t) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             std::strncpy(a.sun_path, t.c_str(), sizeof a.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+             ::close(fd);
+         },
+         "a socket"},
+        {"a link to the null device", [](const std::string& t) { testing::fs::create_symlink("/dev/null", t); },
+         "a character device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::fs::remove(tmpl);
+        c.arrange(tmpl);
+        EXPECT_EXIT(
+            {
+                testing::StdoutCapture screen("screen.txt");
+                check_plot_template_folder();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(read_file("screen.txt"),
+                  records({" check_plot_template_folder: " + tmpl + " is " + c.kind + why}));
+        testing::fs::remove(tmpl);
+    }
+}
+
+// The check judges the template with the effective ids, as its open does, not
+// with the real ids of the user who started the program.
+TEST_F(PlotTemplate, StartUpCheckIsMadeWithTheEffectiveIds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "real and effective ids can be set apart only by root";
+    const std::string cannot_read = " check_plot_template_folder: the plot template " +
+                                    std::string(plot_template_file) +
+                                    " cannot be read, so it could not be copied after the last iteration; make the "
+                                    "template readable";
+    struct Case {
+        const char* what;
+        uid_t real, effective;  // the user ids, and the group ids alike
+        int status;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"effective root, real nobody: a template only root can read passes", 65534, 0, 0, ""},
+        {"effective nobody, real root: a template only root can read is refused", 0, 65534, 1,
+         records({cannot_read})},
+    };
+    testing::fs::permissions(dir_.path, static_cast<testing::fs::perms>(0755));
+    write_file(plot_template_file, "plot x\n");
+    ::chmod(plot_template_file, 0600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                testing::StdoutCapture screen("screen.txt");
+                if (::setresgid(c.real, c.effective, c.effective) != 0 ||
+                    ::setresuid(c.real, c.effective, c.effective) != 0)
+                    std::_Exit(100);
+                check_plot_template_folder();
+                screen.stop();
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(c.status), "");
+        EXPECT_EQ(read_file("screen.txt"), c.screen);
     }
 }
 
