@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/failures.hpp"
 #include "common/free_input.hpp"
@@ -178,7 +179,10 @@ void set_grid_pg(double a1, int nx, int ny, Field& X, Field& Y) {
                              "a refined grid reads the ratios of a base run from it and then looks to its end, so "
                              "it must be a file that holds them");
 
-    open_unit(lu_ratio, ratio_file);
+    // A base grid writes its ratios once every column has passed its checks,
+    // so that a refused run leaves the ratios of an earlier one as they were.
+    std::vector<double> base_ratios;
+    if (refined) open_unit(lu_ratio, ratio_file);
     std::size_t record = 0;  // records of the ratio file read so far
     for (int i = 1; i <= nx - 1; ++i) {
         const int A = npij(nx, i, 1);
@@ -187,7 +191,7 @@ void set_grid_pg(double a1, int nx, int ny, Field& X, Field& Y) {
         double q = 0.0, s = 0.0, q_b = 0.0;
         if (base) {
             GetPGRatio(50, h / a1, q);
-            write_free(lu_ratio, q);
+            base_ratios.push_back(q);
             s = a1;
         } else {
             // The base column's ratio spread over N intervals instead of 50,
@@ -229,6 +233,9 @@ void set_grid_pg(double a1, int nx, int ny, Field& X, Field& Y) {
                      int_text(static_cast<long long>(record + after.records.size())) + " holds \"" +
                      after.values[0] + "\"; a base run (kg = 2, ny = 50) of the same contour and nx writes one "
                      "ratio per column, one to a record, and nothing after them");
+    } else {
+        open_unit(lu_ratio, ratio_file);
+        for (const double q : base_ratios) write_free(lu_ratio, q);
     }
     close_unit(lu_ratio);
 }

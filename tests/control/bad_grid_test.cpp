@@ -110,5 +110,21 @@ TEST(BadGrid, CellsWithoutHeightEndTheRunWithOneLineNamingTheirCause) {
     for (const auto& c : cases) expect_refused(c);
 }
 
+// A base run refused at start-up leaves the ratios of an earlier base run as
+// they were, for the refined runs that read them.
+TEST(BadGrid, RefusedBaseRunKeepsTheRatiosOfAnEarlierOne) {
+    ExampleCase c;
+    base_then_refined(c, "60");
+    const fs::path p = c.dir.path / "kalnoz-input" / "razao_pg_base.txt";
+    const std::string before = read_bytes(p);
+    ASSERT_EQ(records(before).size(), 61u);
+    c.set(R_ny, "50");
+    c.set(R_a1, "1e-20");
+    const RunResult r = c.run();
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind(" set_grid: kg = 2 with a1 = 1e-20 m", 0), 0u) << r.out;
+    EXPECT_EQ(read_bytes(p), before);
+}
+
 }  // namespace
 }  // namespace kalnoz_test
