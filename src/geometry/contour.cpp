@@ -73,32 +73,43 @@ std::string first_token(const std::string& line) {
             }
         }
     } else {
-        while (k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != ',' && line[k] != '/')
+        while (k < line.size() && record_blanks.find(line[k]) == std::string_view::npos && line[k] != ',' &&
+               line[k] != '/')
             tok += line[k++];
     }
     return trim(adjustl(tok));
 }
 
-// The commands after the "--" record, as the part reads take them: a record
-// whose first token is a contour command, then its argument record, blank
-// records aside. The count stops at the first record in a command's place
-// that holds none, or at the file's end.
-int count_commands(int unit) {
-    std::string line;
+// The commands after the "--" record, read as the part reads take them: a
+// command record (its first value, blank records aside), then the values its
+// keyword calls for, on as many records as they take. `command` is the text a
+// command record without a value leaves standing. The count stops at the end
+// of the file, or at a record in a command's place that holds no command,
+// whose text `stray` keeps.
+struct CommandCount {
     int commands = 0;
-    bool command_read = false;
-    while (!read_line(unit, line)) {
-        if (blank_record(line)) continue;
-        if (command_read) {
-            ++commands;
-            command_read = false;
-        } else if (curve_of(first_token(line)) != Curve::none) {
-            command_read = true;
-        } else {
-            break;
+    bool stray_found = false;
+    std::string stray;
+};
+
+CommandCount count_commands(int unit, std::string command) {
+    CommandCount c;
+    std::string line;
+    for (;;) {
+        const ReadAhead at = values_ahead(unit, 1);
+        if (at.past_end || at.records.empty()) return c;  // no command left
+        read_free(unit, InItem::text(command, command_length));
+        const Curve curve = curve_of(command);
+        if (curve == Curve::none) {
+            c.stray_found = true;
+            c.stray = trim(adjustl(command));
+            return c;
         }
+        const ReadAhead values = values_ahead(unit, curve == Curve::line || curve == Curve::exp ? 1 : 2);
+        if (values.past_end || values.records.empty()) return c;
+        for (std::size_t k = 0; k < values.records.size(); ++k) read_line(unit, line);
+        ++c.commands;
     }
-    return commands;
 }
 
 // The first part record, record 13, must give a length and a volume count;
@@ -317,10 +328,20 @@ std::string mend_text(const ContourState& s, int low) {
     const std::string at = shown_length(q.low_x, s.inches);
     // An arc's centre typed at the part's end lies on it but for the rounding
     // of the lengths' sum: such a part already ends at its lowest point.
+    // The gap is the rounding slack of the part's abscissae: 1e-9 * |x2|, x2
+    // being the larger of the two.
     const double end_gap = rounding_slack({q.x1, q.x2});
-    if (q.low_x > q.x1 + end_gap && q.low_x < q.x2 - end_gap)
+    if (q.low_x > q.x1 + end_gap && q.low_x < q.x2 - end_gap) {
+        // The throat is the first part from the second on that does not
+        // narrow: one before the lowest point would stay the throat.
+        const std::string before =
+            s.throat_part >= 2 && s.throat_part < low
+                ? ", and let every part from the second up to that point narrow, since the throat is taken at the "
+                  "first part from the second on that does not (now part " + int_text(s.throat_part) + ")"
+                : "";
         return "end part " + int_text(low) + " at its lowest point, x = " + at +
-               ", so that the throat starts a part there";
+               ", so that the throat starts a part there" + before;
+    }
     if (q.low_x >= q.x2 - end_gap && low < static_cast<int>(s.parts.size()))
         return "the throat must start part " + int_text(low + 1) + ", at the wall's lowest point, x = " + at +
                "; a part before it that keeps its radius is taken as the throat";
@@ -465,6 +486,15 @@ void contour_y(const std::string& command, double x, double c1, double c2, doubl
 }
 
 void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& Sg, double& rcg) {
+    // The contour is read twice, and the boundary points are read back from
+    // their file: a pipe or a device would wait for ever or read nothing back.
+    require_regular_file("read_contour", contour_file,
+                         "the contour is read twice, first to count its parts and commands, then to read them, so "
+                         "it must be a file that can be opened again");
+    require_regular_file("read_contour", boundary_file,
+                         "the axis and wall points are written there and read back by the grid generator, so it "
+                         "must be a file that keeps what is written to it");
+
     // Units, inlet radius, throat rounding radius and the nine comment records.
     // Every number of the contour must be finite.
     open_unit(lu_contour, contour_file);
@@ -498,7 +528,8 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
     // Count the parts: the "--" record closes the list of part records. The
     // commands that follow must match the parts one for one: a file one
     // comment record short shows one command more, its first part record
-    // skipped as the ninth comment.
+    // skipped as the ninth comment; one with a tenth comment that reads as a
+    // part, or a part record too many, shows one command fewer.
     int n = -1;
     int dash_record = 12;  // record number of the "--" record
     {
@@ -515,24 +546,42 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         }
     }
     if (n < 0)
-        stop_run("read_contour: no \"--\" record among the 100 records after record 12 of "
-                 "./kalnoz-input/contorno.txt");
-    const int commands = count_commands(lu_contour);
-    if (commands > n)
-        stop_run("read_contour: the contour holds " + int_text(commands) + " commands after its \"--\" record (record " +
-                 int_text(dash_record) + ") but " + int_text(n) + (n == 1 ? " part record" : " part records") +
+        stop_run("read_contour: no record after record 12 of ./kalnoz-input/contorno.txt is \"--\"; the part "
+                 "records must be followed by a \"--\" record");
+    const CommandCount counted = count_commands(lu_contour, state.command);
+    const int commands = counted.commands;
+    const auto reopen = [] {
+        close_unit(lu_contour);
+        open_unit(lu_contour, contour_file);
+        refuse_non_finite(lu_contour);
+        for (int rec = 1; rec <= 12; ++rec) read_free(lu_contour);
+    };
+    const auto refuse_count = [&] {
+        stop_run("read_contour: the contour holds " + int_text(commands) + (commands == 1 ? " command" : " commands") +
+                 " after its \"--\" record (record " + int_text(dash_record) + ") but " + int_text(n) +
+                 (n == 1 ? " part record" : " part records") +
                  " before it; every part has one command, and records 4 to 12 must be the nine comment records, so "
                  "that the first part record is record 13");
+    };
+    if (commands > n) refuse_count();
+    if (commands < n) {
+        // A record in the place of a command that holds none is named as the
+        // part read would name it; a tenth comment record that is text, as
+        // the first part record.
+        if (counted.stray_found)
+            stop_run("read_contour: part " + int_text(commands + 1) + ": \"" + counted.stray +
+                     "\" is not a contour command (line, Line, arcr, Arcr, arcc+, Arcc+, arcc-, Arcc-, exp)");
+        reopen();
+        refuse_comment_as_first_part(lu_contour);
+        refuse_count();
+    }
     if (n > 99)
         stop_run("read_contour: the \"--\" record (record " + int_text(dash_record) + ") follows " + int_text(n) +
                  " part records; a contour holds at most 99 parts");
     if (n < 2)
         stop_run("read_contour: the contour has " + int_text(n) +
                  (n == 1 ? " part" : " parts") + "; a nozzle needs at least two");
-    close_unit(lu_contour);
-    open_unit(lu_contour, contour_file);
-    refuse_non_finite(lu_contour);
-    for (int rec = 1; rec <= 12; ++rec) read_free(lu_contour);
+    reopen();
     refuse_comment_as_first_part(lu_contour);
 
     // The part table: length and base volumes of each part.
@@ -553,7 +602,14 @@ void read_contour(int coord, int nx, [[maybe_unused]] int ny, int& ig, double& S
         L_tot += L(p);
         N_sum += Np(p);
     }
-    read_free(lu_contour);
+    // The "--" record, blank records before it skipped as the part count skips them.
+    for (std::string line;;) {
+        if (read_line(lu_contour, line)) {
+            read_free(lu_contour);  // reports the end of the file or the failed read
+            break;
+        }
+        if (!blank_record(line)) break;
+    }
     if (inches) write_fmt(lu_mirror, "(A)", "--");
 
     // Refinement: every base volume becomes J >= 1 volumes, so the grid needs

@@ -2,6 +2,12 @@
 // program on a copy of the example with its contour or grid parameters spoilt.
 // The run ends with one line naming the part or record and the limit it broke,
 // before any iteration.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +78,27 @@ void tight_arc_out_of_throat(ExampleCase& c, const char* end_and_radius, const c
 const char* const dip_011 = "0.022330809132 -0.004094978989";  // 0.11 % of the throat's section
 const char* const dip_009 = "0.021628003769 -0.005003001201";  // 0.09 %
 
+// The nozzle of lines_throat (end 0.02 m) whose fourth part, after the
+// constant throat part, is an arc concave upwards that dips 0.11 % of the
+// throat's section below it 2 mm into the part, at x = 0.098961524227 m.
+const std::string dip_head =
+    "0\n0.05\n0.0\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n ::\n0.04 4\n";
+const std::string dip_arc = "arcc-\n0.098961524227 0.201762666547\n";
+void constant_throat_then_dip(ExampleCase& c) {
+    write_bytes(c.dir.path / "kalnoz-input" / "contorno.txt",
+                dip_head + "0.051961524227 5\n0.005 2\n0.005 2\n0.137968812814 17\n--\nline\n0.05\nline\n0.02\n"
+                           "line\n0.02\n" + dip_arc + "line\n0.055\n");
+}
+// The same mended as its refusal says: the arc ended at its lowest point (the
+// rest of it a part of its own), and no part before that point keeping its
+// radius (the constant part drawn with the convergent).
+void dip_mended(ExampleCase& c) {
+    write_bytes(c.dir.path / "kalnoz-input" / "contorno.txt",
+                dip_head + "0.056961524227 7\n0.002 1\n0.003 1\n0.137968812814 17\n--\nline\n0.05\nline\n0.02\n" +
+                    dip_arc + dip_arc + "line\n0.055\n");
+    few_iterations(c);
+}
+
 // Each row must end before any iteration with one line that says what is
 // wrong and where, not with a read error on the boundary-point file, the
 // numerical-failure stop, or a normal end on a grid or a throat that the
@@ -81,6 +108,10 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
     const std::string above_axis = "; the wall must stay above the axis (radius above 0)";
     const std::string eight_comments =
         "read_contour: the contour holds 6 commands after its \"--\" record (record 18) but 5 part records before "
+        "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+        "part record is record 13";
+    const std::string seven_records =
+        "read_contour: the contour holds 6 commands after its \"--\" record (record 20) but 7 part records before "
         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
         "part record is record 13";
     const std::string dip_011_refused =
@@ -128,6 +159,65 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          },
          1,
          eight_comments},
+        // Commands and part records must match in number either way, before
+        // any word about a part or the grid: a tenth comment record that
+        // reads as a part, whatever nx, or a part record too many.
+        {"ten comment records, the tenth reading as a part",
+         [](ExampleCase& c) { replace_records(c, 13, 0, "0.001 30    :: revision 30\n"); }, 1, seven_records},
+        {"ten comment records, the tenth reading as a part, nx a multiple of the 60 volumes",
+         [](ExampleCase& c) {
+             replace_records(c, 13, 0, "0.001 30    :: revision 30\n");
+             c.set(R_nx, "90");
+         },
+         1, seven_records},
+        {"ten comment records, the tenth reading as a part of 2 m",
+         [](ExampleCase& c) { replace_records(c, 13, 0, "2 30\n"); }, 1, seven_records},
+        {"chamber as two part records, no command added",
+         [](ExampleCase& c) { replace_records(c, 13, 1, "0.020000000000     2\n0.020000000000     2\n"); }, 1,
+         seven_records},
+        {"one command for two part records",
+         [](ExampleCase& c) {
+             replace_records(c, 15, 4, "");
+             replace_records(c, 18, 10, "");
+         },
+         1,
+         "read_contour: the contour holds 1 command after its \"--\" record (record 15) but 2 part records before "
+         "it; every part has one command, and records 4 to 12 must be the nine comment records, so that the first "
+         "part record is record 13"},
+        {"no \"--\" record", [](ExampleCase& c) { replace_records(c, 19, 1, ""); }, 1,
+         "read_contour: no record after record 12 of ./kalnoz-input/contorno.txt is \"--\"; the part records must "
+         "be followed by a \"--\" record"},
+        // Blank records among the part records and before "--" are skipped alike.
+        {"blank record before \"--\"",
+         [](ExampleCase& c) {
+             replace_records(c, 19, 0, "   \n");
+             few_iterations(c);
+         },
+         0, "", true},
+        {"blank records among the part records",
+         [](ExampleCase& c) {
+             replace_records(c, 14, 0, "\n\t\n");
+             replace_records(c, 18, 0, "  \n");
+             few_iterations(c);
+         },
+         0, "", true},
+        // A throat part of constant radius, then a dip below it: the one line
+        // says all that the contour needs, and the contour mended so runs.
+        {"constant throat part, then a part dipping 0.11 % below it", constant_throat_then_dip, 1,
+         "check_throat_is_narrowest: part 4 (arcc-) falls to a wall radius of 0.0199889969733351 m at x = "
+         "0.098961524227 m, a section more than 0.1 % below that of the throat at the start of part 3 (radius 0.02 m "
+         "at x = 0.091961524227 m, the first part from the second on that does not narrow); the discharge "
+         "coefficient and the one-dimensional references would describe a section that is not the throat: end part "
+         "4 at its lowest point, x = 0.098961524227 m, so that the throat starts a part there, and let every part "
+         "from the second up to that point narrow, since the throat is taken at the first part from the second on "
+         "that does not (now part 3)"},
+        {"that contour mended as its line says", dip_mended, 0, "", true},
+        {"that contour mended as its line says, nx = 120",
+         [](ExampleCase& c) {
+             dip_mended(c);
+             c.set(R_nx, "120");
+         },
+         0, "", true},
         // records 2 and 3
         {"inlet radius 0", [](ExampleCase& c) { contour(c, 2, "0.0   :: inlet"); }, 1,
          "read_contour: the inlet radius of record 2 is 0 m; it must be above 0"},
@@ -310,6 +400,83 @@ TEST(BadContour, EndsTheRunWithOneLineNamingThePartOrRecord) {
          "so both end points must lie at or above the centre"},
     };
     for (const auto& c : cases) expect_refused(c);
+}
+
+// Input files that the run cannot read as it must: the contour, read twice;
+// the boundary points, written and read back; a refined grid's ratios, read
+// to the end. Each is refused at start-up with one line naming it, where the
+// run used to wait for ever on a FIFO or read nothing back from a device. The
+// files the run only writes still take a device.
+TEST(BadContour, InputThatIsNotARegularFileIsRefusedAtStartUp) {
+    struct Case {
+        const char* what;
+        const char* file;  // under kalnoz-input/
+        enum { fifo, null_device, folder } kind;
+        bool refined;  // a refined kg = 2 grid
+        std::string line;  // empty for a run that goes on
+    };
+    const std::string twice = " not a regular file; the contour is read twice, first to count its parts and "
+                              "commands, then to read them, so it must be a file that can be opened again";
+    const std::string back = " not a regular file; the axis and wall points are written there and read back by the "
+                             "grid generator, so it must be a file that keeps what is written to it";
+    const Case cases[] = {
+        {"contour a FIFO", "contorno.txt", Case::fifo, false,
+         "read_contour: ./kalnoz-input/contorno.txt is a FIFO (named pipe)," + twice},
+        {"contour a folder", "contorno.txt", Case::folder, false,
+         "read_contour: ./kalnoz-input/contorno.txt is a folder," + twice},
+        {"boundary points a FIFO", "gridboundary.dat", Case::fifo, false,
+         "read_contour: ./kalnoz-input/gridboundary.dat is a FIFO (named pipe)," + back},
+        {"boundary points the null device", "gridboundary.dat", Case::null_device, false,
+         "read_contour: ./kalnoz-input/gridboundary.dat is a character device," + back},
+        {"ratios of a refined grid a FIFO", "razao_pg_base.txt", Case::fifo, true,
+         "set_grid: ./kalnoz-input/razao_pg_base.txt is a FIFO (named pipe), not a regular file; a refined grid "
+         "reads the ratios of a base run from it and then looks to its end, so it must be a file that holds them"},
+        {"geometry listing the null device", "geometria_completa.txt", Case::null_device, false, ""},
+        {"ratios of a base grid the null device", "razao_pg_base.txt", Case::null_device, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExampleCase e;
+        few_iterations(e);
+        if (c.refined) {
+            e.set(R_kg, "2");
+            e.set(R_ny, "100");
+        } else if (std::string(c.file) == "razao_pg_base.txt") {
+            e.set(R_kg, "2");
+            e.set(R_ny, "50");
+            e.set(R_a1, "1e-4");
+        }
+        const fs::path p = e.dir.path / "kalnoz-input" / c.file;
+        fs::remove(p);
+        if (c.kind == Case::fifo) {
+            ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+        }
+        if (c.kind == Case::null_device) fs::create_symlink("/dev/null", p);
+        if (c.kind == Case::folder) fs::create_directory(p);
+        // A run that waits on the FIFO is ended after half a minute.
+        const pid_t pid = e.start();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int st = 0;
+        bool ended = false;
+        while (!(ended = ::waitpid(pid, &st, WNOHANG) == pid) && std::chrono::steady_clock::now() < limit)
+            ::usleep(10000);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            e.finish(pid);
+            ADD_FAILURE() << "the run still waits after 30 s";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(st));
+        const std::string out = read_bytes(e.dir.path / "stdout.txt");
+        if (c.line.empty()) {
+            EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(st), 1) << out;
+        EXPECT_EQ(out, " " + c.line + "\r\n");
+        EXPECT_EQ(read_bytes(e.dir.path / "stderr.txt"), "");
+        EXPECT_FALSE(fs::exists(e.output("kalnoz-nozzle-euler-residual.dat")));
+    }
 }
 
 }  // namespace

@@ -566,10 +566,11 @@ TEST_F(GeometryTest, RefinementSplitsEveryBaseVolumeAndTheExitIsAtTheTotalLength
     for (std::size_t k = 0; k < b.wall.size(); ++k) EXPECT_EQ(b.wall[k].x, b.axis[k].x);
 }
 
-TEST_F(GeometryTest, BlankRecordsBetweenPartRecordsAreSkipped) {
+TEST_F(GeometryTest, BlankRecordsBetweenPartRecordsAndBeforeTheDashesAreSkipped) {
     std::string t = contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}});
     const std::size_t at = t.find("1 1   :: part\n") + 14;
     t.insert(at, "   \n\t\n");
+    t.insert(t.find("--\n"), " \n\n");
     write_contour(t);
     const Throat th = run_contour(4);
     EXPECT_EQ(th.ig, 2);
@@ -588,7 +589,8 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
     std::string many_parts = contour_text(0, 1.0, 0.5, {}, {});
     many_parts = many_parts.substr(0, many_parts.find("--\n"));
     for (int k = 0; k < 100; ++k) many_parts += "1 1\n";
-    many_parts += "--\nline\n0.5\n";
+    many_parts += "--\n";
+    for (int k = 0; k < 100; ++k) many_parts += "line\n0.5\n";
     struct Case {
         const char* what;
         std::string text;
@@ -599,11 +601,13 @@ TEST_F(GeometryTest, ContourOutsideTheLimitsStopsTheRun) {
              std::string s = contour_text(0, 1.0, 0.5, {{1, 1}, {1, 1}}, {{"line", "0.5"}, {"line", "0.9"}});
              return s.erase(s.find("--\n"), 3);
          }(),
-         "read_contour: no \"--\" record among the 100 records after record 12"},
+         "read_contour: no record after record 12 of ./kalnoz-input/contorno.txt is \"--\"; the part records must "
+         "be followed by a \"--\" record"},
         {"100 parts", many_parts,
          "read_contour: the \"--\" record \\(record 113\\) follows 100 part records; a contour holds at most 99 parts"},
         {"no -- after 100 part records", many_parts.substr(0, many_parts.find("--\n")),
-         "read_contour: no \"--\" record among the 100 records after record 12"},
+         "read_contour: no record after record 12 of ./kalnoz-input/contorno.txt is \"--\"; the part records must "
+         "be followed by a \"--\" record"},
         // One comment record short: the first part record is skipped as the
         // ninth comment, and the commands outnumber the parts.
         {"eight comment records",
