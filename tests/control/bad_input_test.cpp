@@ -61,6 +61,41 @@ void feed_through_fifo(const ExampleCase& c, const std::string& file) {
     ::waitpid(feeder, &st, 0);
 }
 
+// A continued run of the example from a restart file of ones (write_restart,
+// stored at iteration 5) that runs 2 iterations when the file is taken.
+void continue_from_ones(ExampleCase& c) {
+    c.set(R_reload, "1");
+    c.set(R_tolerance, "-1");
+    c.set(R_itmax, "2");
+    write_restart(c, 5);
+}
+
+// Replaces record `rec` of the case's restart file, whose records end with
+// CR LF, by `text` (which may hold several records, each but the last ended by
+// CR LF); a record past the last one is added.
+void set_restart_record(const ExampleCase& c, int rec, const std::string& text) {
+    const fs::path p = c.output("kalnoz-backup-nozzle-euler");
+    std::string bytes = read_bytes(p);
+    std::size_t b = 0;
+    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
+    if (b == bytes.size()) {
+        bytes += text + "\r\n";
+    } else {
+        const std::size_t e = bytes.find("\r\n", b);
+        bytes.replace(b, e - b, text);
+    }
+    write_bytes(p, bytes);
+}
+
+// The fourteen values of a volume record of write_restart, all 1.
+std::string ones(int n = 14) {
+    std::string r;
+    for (int k = 0; k < n; ++k) r += "  1.000000000000000E+00";
+    return r;
+}
+
+const std::string restart_file = "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler";
+
 // Each row must end before any iteration with one line naming the value, not
 // with a heap overflow or a crash on bad grid counts, an integer overflow, a
 // run that never stops or gives not-a-number figures, an allocation that would
@@ -242,6 +277,70 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
              c.set(R_tolerance, "-1");
              c.set(R_itmax, "2");
              feed_through_fifo(c, "kalnoz-input.dat");
+         },
+         0, "", true},
+        // restart files that no run writes: a value that is not a finite
+        // number, a record past the last volume's
+        {"restart with tcpu = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2, "5 1.0 NaN");
+         },
+         1, restart_file + " holds the CPU time tcpu = NaN in record 2; it must be a finite number"},
+        {"restart with tcpu = -Infinity after a blank record",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2, "\r\n5 1.0 -Infinity");
+         },
+         1, restart_file + " holds the CPU time tcpu = -Infinity in record 3; it must be a finite number"},
+        {"restart with p_in = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 5, "NaN");
+         },
+         1, restart_file + " holds p_in = NaN for row j = 3 in record 5; it must be a finite number"},
+        {"restart with T = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2 + 22 + 65, ones(2) + " NaN" + ones(11));
+         },
+         1, restart_file + " holds T = NaN for volume i = 3, j = 2 in record 89; it must be a finite number"},
+        {"restart with Vcn = Infinity in the last volume",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 1388, ones(13) + " Infinity");
+         },
+         1, restart_file + " holds Vcn = Infinity for volume i = 62, j = 22 in record 1388; it must be a finite number"},
+        {"restart with a volume record repeated",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 100, ones() + "\r\n" + ones());
+         },
+         1,
+         restart_file + " holds more records than its grid of nx = 60, ny = 20 has: record 1389 follows the "
+         "record of its last volume, with which a restart file ends"},
+        {"restart with a value after blank records past its end",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 1389, "\r\n \t\r\n0");
+         },
+         1,
+         restart_file + " holds more records than its grid of nx = 60, ny = 20 has: record 1391 follows the "
+         "record of its last volume, with which a restart file ends"},
+        // what still runs: a run's own restart file, with blank records inside
+        // and after it
+        {"restart file of a run, blank records inside and after it",
+         [](ExampleCase& c) {
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+             c.set(R_wbkp, "1");
+             ASSERT_EQ(c.run().status, 0);
+             c.set(R_reload, "1");
+             const fs::path p = c.output("kalnoz-backup-nozzle-euler");
+             std::string bytes = read_bytes(p);
+             ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+             bytes.insert(bytes.find("\r\n") + 2, "   \r\n");
+             write_bytes(p, bytes + "\r\n \t \r\n\r\r\n");
          },
          0, "", true},
         // the data file's name
