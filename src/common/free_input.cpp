@@ -153,6 +153,7 @@ struct FreeReader {
     // A look-ahead (values_ahead): the records read and the value texts are
     // kept instead of converted, and a failure ends the scan, not the run.
     ReadAhead* ahead = nullptr;
+    FreeTaken* taken = nullptr;  // what the statement took, when its caller asks
     struct AheadStop {
         int number;
     };
@@ -166,6 +167,7 @@ struct FreeReader {
         const int got = get_record(unit, r, &name);
         if (got != 0) fail(got < 0 ? 24 : got);
         if (ahead != nullptr) ahead->records.emplace_back(r);
+        if (taken != nullptr) ++taken->records;
         p = 0;
     }
 
@@ -294,6 +296,7 @@ struct FreeReader {
                         break;
                     case InItem::Text: *item->s = fixed_text(v, item->len); break;
                 }
+                if (taken != nullptr) ++taken->given;
                 advance();
             }
             expect_sep = true;
@@ -303,9 +306,16 @@ struct FreeReader {
 
 }  // namespace
 
-void read_free_items(int unit, std::initializer_list<InItem> items) {
+void read_free_items(int unit, std::initializer_list<InItem> items, FreeTaken* taken) {
     FreeReader rd(unit);
+    if (taken != nullptr) {
+        taken->records = 0;
+        taken->given = 0;
+        rd.taken = taken;
+    }
     rd.run(items);
+    // the last record is still the one the reader holds
+    if (taken != nullptr) taken->last_record.assign(rd.r);
 }
 
 bool free_int_text(std::string_view text, int& v) { return int_conversion(text, v) == 0; }

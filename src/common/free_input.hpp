@@ -42,12 +42,29 @@ struct InItem {
 // slash separates values too.
 inline constexpr std::string_view record_blanks = " \t";
 
-// One free-format input statement.
-void read_free_items(int unit, std::initializer_list<InItem> items);
+// What one free-format statement took from its unit: the records it read,
+// blank ones included, the last of them whole (without its line end), and how
+// many items received a value (each element of an array counts). An item
+// passed by a null value, by a repeat of null values ("r*") or after a "/"
+// keeps its value and is not counted.
+struct FreeTaken {
+    int records = 0;
+    std::size_t given = 0;
+    std::string last_record;
+};
+
+// One free-format input statement; with `taken`, what it took is told there.
+void read_free_items(int unit, std::initializer_list<InItem> items, FreeTaken* taken = nullptr);
 
 template <class... Ts>
 void read_free(int unit, Ts&&... items) {
     read_free_items(unit, {InItem(items)...});
+}
+
+// The statement of read_free, telling what it took in `taken`.
+template <class... Ts>
+void read_free_taken(FreeTaken& taken, int unit, Ts&&... items) {
+    read_free_items(unit, {InItem(items)...}, &taken);
 }
 
 // The conversions of the free-format read, for the text of one value as a

@@ -15,7 +15,20 @@ namespace kalnoz {
 
 namespace {
 constexpr int lu_bkp = 10;
+
+// A value of the restart file that no run writes (a run keeps a blown-up state
+// out of it): the file and the record that holds it.
+[[noreturn]] void refuse_not_finite(const std::string& name, const std::string& what, double value,
+                                    const std::string& where, int at) {
+    stop_run("load_backup: Backup file " + name + " holds " + what + " = " + real_text(value) + where +
+             " in record " + int_text(at) + "; it must be a finite number");
 }
+
+// A record of nothing but blanks and the CRs of line ends.
+bool holds_nothing(const std::string& record) {
+    return record.find_first_not_of(" \t\r") == std::string::npos;
+}
+}  // namespace
 
 std::string backup_file_name(const std::string& sim_id) {
     return "./kalnoz-output/kalnoz-backup-" + trim(adjustl(sim_id));
@@ -49,9 +62,17 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
         write_free(CONSOLE_OUT, "load_backup: Backup file does not exist.");
         return;
     }
+    // The file is read through to its end, which a pipe opened for reading
+    // and writing never reaches.
+    require_regular_file("load_backup", name,
+                         "a continued run reads the restart file to its end, which only a regular file is sure "
+                         "to have");
     open_unit(lu_bkp, name);
+    FreeTaken taken;
+    int at = 0;  // records read so far, blank ones included
     int nx_file = 0, ny_file = 0;
-    read_free(lu_bkp, nx_file, ny_file);
+    read_free_taken(taken, lu_bkp, nx_file, ny_file);
+    at += taken.records;
     // The values are placed by the stored sizes: a file of another grid
     // would put them into the wrong volumes.
     if (nx_file != nx || ny_file != ny) {
@@ -61,7 +82,8 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
                  int_text(ny_file - 2LL) + ", not for this run's nx = " + int_text(nx - 2) + ", ny = " +
                  int_text(ny - 2));
     }
-    read_free(lu_bkp, it, norm1, tcpu);
+    read_free_taken(taken, lu_bkp, it, norm1, tcpu);
+    at += taken.records;
     // A continued run divides every residual by the stored reference norm and
     // numbers its iterations from the stored one.
     if (!(std::isfinite(norm1) && norm1 > 0.0))
@@ -70,13 +92,38 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
     if (it < 0)
         stop_run("load_backup: Backup file " + name + " holds iteration " + int_text(it) +
                  "; a stored iteration is 0 or more");
-    for (int j = 1; j <= ny_file; ++j) read_free(lu_bkp, p_in(j));
+    if (!std::isfinite(tcpu)) refuse_not_finite(name, "the CPU time tcpu", tcpu, "", at);
+    for (int j = 1; j <= ny_file; ++j) {
+        read_free_taken(taken, lu_bkp, p_in(j));
+        at += taken.records;
+        if (!std::isfinite(p_in(j))) refuse_not_finite(name, "p_in", p_in(j), " for row j = " + int_text(j), at);
+    }
+    const Field* const stored[] = {&p, &pl, &T, &ro, &roe, &ron, &u, &v, &ue, &ve, &un, &vn, &Uce, &Vcn};
+    const char* const stored_name[] = {"p", "pl", "T", "ro", "roe", "ron", "u", "v", "ue", "ve", "un", "vn", "Uce",
+                                       "Vcn"};
     for (int j = 1; j <= ny_file; ++j) {
         for (int i = 1; i <= nx_file; ++i) {
             const int np = npij(nx_file, i, j);
-            read_free(lu_bkp, p(np), pl(np), T(np), ro(np), roe(np), ron(np), u(np), v(np), ue(np), ve(np),
-                      un(np), vn(np), Uce(np), Vcn(np));
+            read_free_taken(taken, lu_bkp, p(np), pl(np), T(np), ro(np), roe(np), ron(np), u(np), v(np), ue(np),
+                            ve(np), un(np), vn(np), Uce(np), Vcn(np));
+            at += taken.records;
+            for (int k = 0; k < 14; ++k) {
+                const double value = (*stored[k])(np);
+                if (!std::isfinite(value))
+                    refuse_not_finite(name, stored_name[k], value,
+                                      " for volume i = " + int_text(i) + ", j = " + int_text(j), at);
+            }
         }
+    }
+    // A record past the last volume's: the file does not hold the grid's
+    // volumes in order (a record repeated, or a volume too many).
+    std::string record;
+    while (!read_line(lu_bkp, record)) {
+        ++at;
+        if (!holds_nothing(record))
+            stop_run("load_backup: Backup file " + name + " holds more records than its grid of nx = " +
+                     int_text(nx - 2) + ", ny = " + int_text(ny - 2) + " has: record " + int_text(at) +
+                     " follows the record of its last volume, with which a restart file ends");
     }
     close_unit(lu_bkp);
     // The run continues after the stored iteration, which must leave room for one more.

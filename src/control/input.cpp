@@ -57,8 +57,29 @@ void check_data_file_name(const std::string& data_file) {
     }
 }
 
-// A grid count that a null value left unset keeps this mark (which is also
-// what the text -2147483648 gives).
+// A record as a refusal shows it: without the blanks around it and without
+// the CRs of line ends that the read left in it.
+std::string shown_record(const std::string& record) {
+    std::string r;
+    for (const char c : record)
+        if (c != '\r') r.push_back(c);
+    return without_blanks(r);
+}
+
+// A read that gave its one item no value: a null value ("," or "/" before any
+// value, or a repeat of null values "r*") leaves the item as it was, which the
+// run would take for 0 (or for an empty text). `at` is the file's record
+// where the read ended, blank records before it counted.
+void refuse_null_value(const std::string& file, int at, const FreeTaken& taken, const std::string& gives_no,
+                       const std::string& rule) {
+    if (taken.given != 0) return;
+    stop_run("read_input: " + file + ": record " + int_text(at) + " holds \"" + shown_record(taken.last_record) +
+             "\", which gives no " + gives_no + "; " + rule);
+}
+
+// A grid count holds this mark until its record is read (the text
+// -2147483648 gives it too); a null value, which would leave it there, is
+// refused at its record.
 constexpr int count_not_given = INT_MIN;
 
 // The data file gives the real volumes of the grid; every array, the contour
@@ -187,55 +208,69 @@ void read_input(Run& run) {
     Params& q = run.prm;
     RunState& st = run.st;
 
-    open_unit(lu_in, "./kalnoz-input/kalnoz-input.dat");
-    read_free(lu_in, InItem::text(st.data_file, 100));
+    // Both files are read record by record, never looked ahead in, so that
+    // either may be a pipe that is fed once.
+    FreeTaken taken;
+    const std::string name_file = "./kalnoz-input/kalnoz-input.dat";
+    open_unit(lu_in, name_file);
+    read_free_taken(taken, lu_in, InItem::text(st.data_file, 100));
     close_unit(lu_in);
+    refuse_null_value(name_file, taken.records, taken, "name of the data file",
+                      "the file begins with the name of the data file in ./kalnoz-input/");
     check_data_file_name(st.data_file);
 
     // One value per record; whatever follows it on the record is a comment.
-    // The user's values must be finite numbers.
-    open_unit(lu_in, trim("./kalnoz-input/" + st.data_file));
+    // The user's values must be finite numbers, and every record must give one.
+    const std::string data_file = trim("./kalnoz-input/" + st.data_file);
+    open_unit(lu_in, data_file);
     refuse_non_finite(lu_in);
-    read_free(lu_in, InItem::text(q.sim_id, 100));
+    int at = 0;  // records read so far, blank ones included
+    const auto read_parameter = [&](InItem item, const char* name) {
+        read_free_items(lu_in, {item}, &taken);
+        at += taken.records;
+        refuse_null_value(data_file, at, taken, std::string("value for ") + name,
+                          "a record of the data file holds its parameter's value first, then any comment");
+    };
+    read_parameter(InItem::text(q.sim_id, 100), "sim_id");
     q.nx = count_not_given;
     q.ny = count_not_given;
-    read_free(lu_in, q.nx);
-    read_free(lu_in, q.ny);
-    read_free(lu_in, q.kg);
-    read_free(lu_in, q.a1);
-    read_free(lu_in, q.coord);
-    read_free(lu_in, q.Rg);
-    read_free(lu_in, q.gamma);
-    read_free(lu_in, q.po);
-    read_free(lu_in, q.T0);
-    read_free(lu_in, q.pr);
-    read_free(lu_in, q.go);
-    read_free(lu_in, q.beta1);
-    read_free(lu_in, q.beta2);
-    read_free(lu_in, q.itb1);
-    read_free(lu_in, q.itb2);
-    read_free(lu_in, q.modvis);
-    read_free(lu_in, q.modtur);
-    read_free(lu_in, q.ccTw);
-    read_free(lu_in, q.it1);
-    read_free(lu_in, q.it2);
-    read_free(lu_in, q.dt1);
-    read_free(lu_in, q.dt2);
-    read_free(lu_in, q.itmax);
-    read_free(lu_in, q.tolerance);
-    read_free(lu_in, q.imax);
-    read_free(lu_in, q.nitm_u);
-    read_free(lu_in, q.nitm_p);
-    read_free(lu_in, q.reload);
-    read_free(lu_in, q.wbkp);
-    read_free(lu_in, q.wlf);
-    read_free(lu_in, q.sem_a);
-    read_free(lu_in, q.sem_g);
-    read_free(lu_in, q.w_g);
-    read_free(lu_in, q.w_cam);
-    read_free(lu_in, q.ver_tela);
-    read_free(lu_in, q.num);
-    read_free(lu_in, q.solver);
+    read_parameter(q.nx, "nx");
+    read_parameter(q.ny, "ny");
+    read_parameter(q.kg, "kg");
+    read_parameter(q.a1, "a1");
+    read_parameter(q.coord, "coord");
+    read_parameter(q.Rg, "Rg");
+    read_parameter(q.gamma, "gamma");
+    read_parameter(q.po, "po");
+    read_parameter(q.T0, "T0");
+    read_parameter(q.pr, "pr");
+    read_parameter(q.go, "go");
+    read_parameter(q.beta1, "beta1");
+    read_parameter(q.beta2, "beta2");
+    read_parameter(q.itb1, "itb1");
+    read_parameter(q.itb2, "itb2");
+    read_parameter(q.modvis, "modvis");
+    read_parameter(q.modtur, "modtur");
+    read_parameter(q.ccTw, "ccTw");
+    read_parameter(q.it1, "it1");
+    read_parameter(q.it2, "it2");
+    read_parameter(q.dt1, "dt1");
+    read_parameter(q.dt2, "dt2");
+    read_parameter(q.itmax, "itmax");
+    read_parameter(q.tolerance, "tolerance");
+    read_parameter(q.imax, "imax");
+    read_parameter(q.nitm_u, "nitm_u");
+    read_parameter(q.nitm_p, "nitm_p");
+    read_parameter(q.reload, "reload");
+    read_parameter(q.wbkp, "wbkp");
+    read_parameter(q.wlf, "wlf");
+    read_parameter(q.sem_a, "sem_a");
+    read_parameter(q.sem_g, "sem_g");
+    read_parameter(q.w_g, "w_g");
+    read_parameter(q.w_cam, "w_cam");
+    read_parameter(q.ver_tela, "ver_tela");
+    read_parameter(q.num, "num");
+    read_parameter(q.solver, "solver");
     close_unit(lu_in);
     check_grid_count(q.nx, "nx", "csi");
     check_grid_count(q.ny, "ny", "eta");

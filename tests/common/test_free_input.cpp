@@ -72,36 +72,53 @@ TEST_F(RecordsTest, DoublesReadInEveryNumberForm) {
     EXPECT_TRUE(std::isnan(x));
 }
 
+// The read tells, when asked, the records it took, blank ones included, the
+// last of them whole, and how many items got a value; the items a null value,
+// a repeat of nulls or a slash passed keep theirs and are not counted.
 TEST_F(RecordsTest, StatementsTakeSeparatorsNullsRepeatsAndSlashes) {
     struct Case {
         const char* content;
         std::vector<double> values;  // three items
+        int records;
+        std::size_t given;
+        const char* last_record;
     };
     const Case cases[] = {
-        {"1 2 3\n", {1, 2, 3}},
-        {"1,2,3\n", {1, 2, 3}},
-        {"1 , 2\t,\t3\n", {1, 2, 3}},
-        {"1,,3\n", {1, keep, 3}},
-        {",2,3\n", {keep, 2, 3}},
-        {"1 2 ,, 9\n", {1, 2, keep}},
-        {"3*7\n", {7, 7, 7}},
-        {"2*,9\n", {keep, keep, 9}},
-        {"1 2*4\n", {1, 4, 4}},
-        {"1 2 / 3\n", {1, 2, keep}},
-        {"1/\n2 3\n", {1, keep, keep}},
-        {"1\n\n   \t\n2\n3\n", {1, 2, 3}},
-        {"\n  \n1 2\n3 4 5\n", {1, 2, 3}},
-        {"1,\n,3\n", {1, keep, 3}},
-        {"1\r\n2\r\n3\r\n", {1, 2, 3}},
-        {"1 2 3", {1, 2, 3}},  // last record without its LF
+        {"1 2 3\n", {1, 2, 3}, 1, 3, "1 2 3"},
+        {"1,2,3\n", {1, 2, 3}, 1, 3, "1,2,3"},
+        {"1 , 2\t,\t3\n", {1, 2, 3}, 1, 3, "1 , 2\t,\t3"},
+        {"1,,3\n", {1, keep, 3}, 1, 2, "1,,3"},
+        {",2,3\n", {keep, 2, 3}, 1, 2, ",2,3"},
+        {"1 2 ,, 9\n", {1, 2, keep}, 1, 2, "1 2 ,, 9"},
+        {"3*7\n", {7, 7, 7}, 1, 3, "3*7"},
+        {"2*,9\n", {keep, keep, 9}, 1, 1, "2*,9"},
+        {"3*\n", {keep, keep, keep}, 1, 0, "3*"},
+        {"1 2*4\n", {1, 4, 4}, 1, 3, "1 2*4"},
+        {"1 2 / 3\n", {1, 2, keep}, 1, 2, "1 2 / 3"},
+        {"1/\n2 3\n", {1, keep, keep}, 1, 1, "1/"},
+        {"/ 1 2 3\n", {keep, keep, keep}, 1, 0, "/ 1 2 3"},
+        {"1\n\n   \t\n2\n3\n", {1, 2, 3}, 5, 3, "3"},
+        {"\n  \n1 2\n3 4 5\n", {1, 2, 3}, 4, 3, "3 4 5"},
+        {"1,\n,3\n", {1, keep, 3}, 2, 2, ",3"},
+        {"\n\n,,,\n", {keep, keep, keep}, 3, 0, ",,,"},
+        {"1\r\n2\r\n3\r\n", {1, 2, 3}, 3, 3, "3"},
+        {"/\r\r\n", {keep, keep, keep}, 1, 0, "/\r"},  // one CR of the two stays in the record
+        {"1 2 3", {1, 2, 3}, 1, 3, "1 2 3"},  // last record without its LF
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
         spit("in.dat", c.content);
         open_unit(10, "in.dat");
         Field v(3, keep);
-        read_free(10, v);
+        FreeTaken taken;
+        taken.records = 99;  // what an earlier statement told
+        taken.given = 99;
+        read_free_taken(taken, 10, v);
         close_unit(10);
-        EXPECT_EQ(v.d, c.values) << c.content;
+        EXPECT_EQ(v.d, c.values);
+        EXPECT_EQ(taken.records, c.records);
+        EXPECT_EQ(taken.given, c.given);
+        EXPECT_EQ(taken.last_record, c.last_record);
     }
 }
 
@@ -350,35 +367,26 @@ TEST_F(RecordsTest, TheValueConversionsAreThoseOfTheRead) {
         EXPECT_TRUE(same(x, c.real_failure == 0 ? c.x : keep)) << x;
         if (*c.text == '\0') continue;
         spit("in.dat", std::string(c.text) + "\n");
-        const auto failed = [](int number) { return "^severe \\(" + std::to_string(number) + "\\): "; };
-        if (c.int_failure == 0) {
+        // The read of one item from the text: it gets `expected`, or the run
+        // ends with `failure`.
+        const auto read_or_fail = [](auto& item, int failure, const auto& expected) {
+            if (failure != 0) {
+                EXPECT_EXIT(
+                    {
+                        open_unit(10, "in.dat");
+                        read_free(10, item);
+                        std::_Exit(0);
+                    },
+                    ::testing::ExitedWithCode(failure), "^severe \\(" + std::to_string(failure) + "\\): ");
+                return;
+            }
             open_unit(10, "in.dat");
-            read_free(10, i);
+            read_free(10, item);
             close_unit(10);
-            EXPECT_EQ(i, c.i);
-        } else {
-            EXPECT_EXIT(
-                {
-                    open_unit(10, "in.dat");
-                    read_free(10, i);
-                    std::_Exit(0);
-                },
-                ::testing::ExitedWithCode(c.int_failure), failed(c.int_failure));
-        }
-        if (c.real_failure == 0) {
-            open_unit(10, "in.dat");
-            read_free(10, x);
-            close_unit(10);
-            EXPECT_TRUE(same(x, c.x)) << x;
-        } else {
-            EXPECT_EXIT(
-                {
-                    open_unit(10, "in.dat");
-                    read_free(10, x);
-                    std::_Exit(0);
-                },
-                ::testing::ExitedWithCode(c.real_failure), failed(c.real_failure));
-        }
+            expected(item);
+        };
+        read_or_fail(i, c.int_failure, [&c](int got) { EXPECT_EQ(got, c.i); });
+        read_or_fail(x, c.real_failure, [&](double got) { EXPECT_TRUE(same(got, c.x)) << got; });
     }
 }
 

@@ -1,5 +1,8 @@
 // Restart file: its records byte for byte, the round trip save -> load, a
-// missing file, a file of another grid and a truncated file.
+// missing file, a file of another grid, a name that is not a regular file and
+// a truncated file.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -190,6 +193,46 @@ TEST_F(BackupCase, FileOfAnotherGridIsRefused) {
                   " not for this run's nx = " +
                       std::to_string(nx - 2) + ", ny = " + std::to_string(ny - 2) + "\r\n");
         EXPECT_EQ(read_bytes(file()), bytes);
+    }
+}
+
+// The load reads the restart file to its end: a name that is not a regular
+// file is refused before it is opened, with one line. A FIFO, which the units
+// open for reading and writing, would never give that end; a folder cannot be
+// read at all.
+TEST_F(BackupCase, FileThatIsNotARegularFileIsRefusedBeforeItIsOpened) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file);
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "a FIFO (named pipe)"},
+        {"a link to a FIFO",
+         [](const fs::path& f) {
+             ASSERT_EQ(::mkfifo((f.parent_path() / "pipe").c_str(), 0644), 0);
+             fs::create_symlink("pipe", f);
+         },
+         "a FIFO (named pipe)"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path / "kalnoz-output");
+        fs::create_directories(dir.path / "kalnoz-output");
+        c.make(file());
+        EXPECT_EXIT(
+            {
+                screen_to(dir.path / "screen.txt");
+                InDir in(dir.path);
+                State run(4, 3, 0.0);
+                run.load(id);
+            },
+            ::testing::ExitedWithCode(1), "^$");
+        EXPECT_EQ(read_bytes(dir.path / "screen.txt"),
+                  std::string(" load_backup: ./kalnoz-output/kalnoz-backup-bk is ") + c.kind +
+                      ", not a regular file; a continued run reads the restart file to its end, which only a "
+                      "regular file is sure to have\r\n");
     }
 }
 

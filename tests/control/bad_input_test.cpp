@@ -4,12 +4,14 @@
 // 32-bit range run normally.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,78 @@
 
 namespace kalnoz_test {
 namespace {
+
+// The refusal of record `rec` of the example's data file, which holds `shown`
+// and gives no value for the parameter `name`.
+std::string no_value(int rec, const std::string& shown, const std::string& name) {
+    return "read_input: ./kalnoz-input/kalnoz.dat: record " + std::to_string(rec) + " holds \"" + shown +
+           "\", which gives no value for " + name +
+           "; a record of the data file holds its parameter's value first, then any comment";
+}
+
+const std::string no_data_file_name =
+    "\", which gives no name of the data file; the file begins with the name of the data file in ./kalnoz-input/";
+
+// Puts a FIFO in place of the input file `file` of the case, fed once with the
+// file's bytes by a process of its own that ends when they are written (or
+// after two minutes, when no run opened the FIFO).
+void feed_through_fifo(const ExampleCase& c, const std::string& file) {
+    const fs::path p = c.dir.path / "kalnoz-input" / file;
+    const std::string bytes = read_bytes(p);
+    fs::remove(p);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+    const pid_t feeder = ::fork();
+    ASSERT_GE(feeder, 0);
+    if (feeder == 0) {
+        // the writer is left to the system at once, so that nobody waits for it
+        if (::fork() != 0) ::_exit(0);
+        ::alarm(120);
+        const int fd = ::open(p.c_str(), O_WRONLY);
+        for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    int st = 0;
+    ::waitpid(feeder, &st, 0);
+}
+
+// A continued run of the example from a restart file of ones (write_restart,
+// stored at iteration 5) that runs 2 iterations when the file is taken.
+void continue_from_ones(ExampleCase& c) {
+    c.set(R_reload, "1");
+    c.set(R_tolerance, "-1");
+    c.set(R_itmax, "2");
+    write_restart(c, 5);
+}
+
+// Replaces record `rec` of the case's restart file, whose records end with
+// CR LF, by `text` (which may hold several records, each but the last ended by
+// CR LF); a record past the last one is added.
+void set_restart_record(const ExampleCase& c, int rec, const std::string& text) {
+    const fs::path p = c.output("kalnoz-backup-nozzle-euler");
+    std::string bytes = read_bytes(p);
+    std::size_t b = 0;
+    for (int k = 1; k < rec; ++k) b = bytes.find('\n', b) + 1;
+    if (b == bytes.size()) {
+        bytes += text + "\r\n";
+    } else {
+        const std::size_t e = bytes.find("\r\n", b);
+        bytes.replace(b, e - b, text);
+    }
+    write_bytes(p, bytes);
+}
+
+// The fourteen values of a volume record of write_restart, all 1.
+std::string ones(int n = 14) {
+    std::string r;
+    for (int k = 0; k < n; ++k) r += "  1.000000000000000E+00";
+    return r;
+}
+
+const std::string restart_file = "load_backup: Backup file ./kalnoz-output/kalnoz-backup-nozzle-euler";
 
 // Each row must end before any iteration with one line naming the value, not
 // with a heap overflow or a crash on bad grid counts, an integer overflow, a
@@ -41,12 +115,13 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          "read_input: ny = 0 real volumes along eta; the grid needs at least 1"},
         {"ny = -1", [](ExampleCase& c) { c.set(R_ny, "-1"); }, 1,
          "read_input: ny = -1 real volumes along eta; the grid needs at least 1"},
-        {"nx a null value", [](ExampleCase& c) { c.set(R_nx, ","); }, 1,
+        {"nx a null value", [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_nx, ",   nx"); }, 1,
+         no_value(2, ",   nx", "nx")},
+        {"ny ended by a slash", [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_ny, "/ ny"); }, 1,
+         no_value(3, "/ ny", "ny")},
+        {"nx = -2147483648 given as a number", [](ExampleCase& c) { c.set(R_nx, "-2147483648"); }, 1,
          "read_input: nx has no value (a null value in the data file) or -2147483648; the grid needs at least 1 "
          "real volume along csi"},
-        {"ny ended by a slash", [](ExampleCase& c) { c.set(R_ny, "/"); }, 1,
-         "read_input: ny has no value (a null value in the data file) or -2147483648; the grid needs at least 1 "
-         "real volume along eta"},
         {"fewer real volumes than the contour's 30", [](ExampleCase& c) { c.set(R_nx, "20"); }, 1,
          "read_contour: nx = 20 real volumes are fewer than the 30 volumes of the contour's parts; nx must be a "
          "whole multiple of 30"},
@@ -164,6 +239,110 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          "severe (64): input conversion error, unit 40, file ./kalnoz-input/contorno.txt"},
         {"tap position NaN", [](ExampleCase& c) { set_record(c, "pontos_experimentais.txt", 5, "3     NaN"); }, 64,
          "severe (64): input conversion error, unit 7, file ./kalnoz-input/pontos_experimentais.txt"},
+        // null values in the data file, which leave a parameter at 0: blank
+        // records count, and a record is shown without the CRs of line ends
+        {"beta2 a slash after two blank records",
+         [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_beta2, "\n  \t\n/   beta2"); }, 1,
+         no_value(16, "/   beta2", "beta2")},
+        {"itmax a comma before its value", [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_itmax, ", 5000"); },
+         1, no_value(24, ", 5000", "itmax")},
+        {"tolerance a repeat of null values",
+         [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_tolerance, "2*  tolerance"); }, 1,
+         no_value(25, "2*  tolerance", "tolerance")},
+        {"ccTw a slash on a record ended by CR CR LF",
+         [](ExampleCase& c) { set_record(c, "kalnoz.dat", R_ccTw, "/ ccTw\r\r"); }, 1, no_value(19, "/ ccTw", "ccTw")},
+        {"a null data-file name", [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, ","); }, 1,
+         "read_input: ./kalnoz-input/kalnoz-input.dat: record 1 holds \"," + no_data_file_name},
+        {"a slash for the data-file name after a blank record",
+         [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "\n/ kalnoz.dat"); }, 1,
+         "read_input: ./kalnoz-input/kalnoz-input.dat: record 2 holds \"/ kalnoz.dat" + no_data_file_name},
+        // what still runs: 0 given as a number (for tolerance the endless
+        // run, here stopped by the interval of the restart writes), and input
+        // files that are pipes fed once, read record by record
+        {"tolerance 0 given as a number",
+         [](ExampleCase& c) {
+             c.set(R_tolerance, "0");
+             c.set(R_wbkp, "0");
+         },
+         1, "init: wbkp = 0: the interval of the restart writes must not be 0"},
+        {"data file a FIFO fed once",
+         [](ExampleCase& c) {
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+             feed_through_fifo(c, "kalnoz.dat");
+         },
+         0, "", true},
+        {"kalnoz-input.dat a FIFO fed once",
+         [](ExampleCase& c) {
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+             feed_through_fifo(c, "kalnoz-input.dat");
+         },
+         0, "", true},
+        // restart files that no run writes: a value that is not a finite
+        // number, a record past the last volume's
+        {"restart with tcpu = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2, "5 1.0 NaN");
+         },
+         1, restart_file + " holds the CPU time tcpu = NaN in record 2; it must be a finite number"},
+        {"restart with tcpu = -Infinity after a blank record",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2, "\r\n5 1.0 -Infinity");
+         },
+         1, restart_file + " holds the CPU time tcpu = -Infinity in record 3; it must be a finite number"},
+        {"restart with p_in = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 5, "NaN");
+         },
+         1, restart_file + " holds p_in = NaN for row j = 3 in record 5; it must be a finite number"},
+        {"restart with T = NaN",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 2 + 22 + 65, ones(2) + " NaN" + ones(11));
+         },
+         1, restart_file + " holds T = NaN for volume i = 3, j = 2 in record 89; it must be a finite number"},
+        {"restart with Vcn = Infinity in the last volume",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 1388, ones(13) + " Infinity");
+         },
+         1, restart_file + " holds Vcn = Infinity for volume i = 62, j = 22 in record 1388; it must be a finite number"},
+        {"restart with a volume record repeated",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 100, ones() + "\r\n" + ones());
+         },
+         1,
+         restart_file + " holds more records than its grid of nx = 60, ny = 20 has: record 1389 follows the "
+         "record of its last volume, with which a restart file ends"},
+        {"restart with a value after blank records past its end",
+         [](ExampleCase& c) {
+             continue_from_ones(c);
+             set_restart_record(c, 1389, "\r\n \t\r\n0");
+         },
+         1,
+         restart_file + " holds more records than its grid of nx = 60, ny = 20 has: record 1391 follows the "
+         "record of its last volume, with which a restart file ends"},
+        // what still runs: a run's own restart file, with blank records inside
+        // and after it
+        {"restart file of a run, blank records inside and after it",
+         [](ExampleCase& c) {
+             c.set(R_tolerance, "-1");
+             c.set(R_itmax, "2");
+             c.set(R_wbkp, "1");
+             ASSERT_EQ(c.run().status, 0);
+             c.set(R_reload, "1");
+             const fs::path p = c.output("kalnoz-backup-nozzle-euler");
+             std::string bytes = read_bytes(p);
+             ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+             bytes.insert(bytes.find("\r\n") + 2, "   \r\n");
+             write_bytes(p, bytes + "\r\n \t \r\n\r\r\n");
+         },
+         0, "", true},
         // the data file's name
         {"data file in the parent folder",
          [](ExampleCase& c) { set_record(c, "kalnoz-input.dat", 1, "'../escaped.dat'"); }, 1,
@@ -175,6 +354,30 @@ TEST(BadInput, EndsTheRunWithOneLineBeforeAnyIteration) {
          name_rule + "the control character 9 at position 2"},
     };
     for (const auto& c : cases) expect_refused(c);
+}
+
+// A null value ("/" or "," before any value) leaves its parameter as it was,
+// 0 for every number: in each of the 38 records of the data file it ends the
+// run with one line naming the record and the parameter, and the run writes
+// nothing but that line.
+TEST(BadInput, NullValueInAnyRecordOfTheDataFileIsRefusedByName) {
+    const char* const names[] = {"sim_id", "nx",     "ny",     "kg",     "a1",    "coord",    "Rg",     "gamma",
+                                 "po",     "T0",     "pr",     "go",     "beta1", "beta2",    "itb1",   "itb2",
+                                 "modvis", "modtur", "ccTw",   "it1",    "it2",   "dt1",      "dt2",    "itmax",
+                                 "tolerance", "imax", "nitm_u", "nitm_p", "reload", "wbkp",  "wlf",    "sem_a",
+                                 "sem_g",  "w_g",    "w_cam",  "ver_tela", "num",  "solver"};
+    static_assert(std::size(names) == R_solver);
+    for (int rec = R_sim_id; rec <= R_solver; ++rec) {
+        const std::string shown = std::string(rec % 2 ? "/" : ",") + "   " + names[rec - 1];
+        SCOPED_TRACE(shown);
+        ExampleCase e;
+        set_record(e, "kalnoz.dat", rec, shown);
+        const RunResult r = e.run();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, " " + no_value(rec, shown, names[rec - 1]) + "\r\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(fs::is_empty(e.dir.path / "kalnoz-output"));
+    }
 }
 
 // Why the runs of the permission rows below cannot be made, or nothing when

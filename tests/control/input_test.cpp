@@ -178,6 +178,8 @@ TEST(InitIdentifier, NamesTheListingAndFillsTheA14Field) {
         {"an-identifier-longer-than-14", "kalnoz-an-identifier-longer-than-14.lst", "an-identifier-"},
         {"'my nozzle'", "kalnoz-my nozzle.lst", "     my nozzle"},
         {"'two  blanks '", "kalnoz-two  blanks.lst", "   two  blanks"},
+        // a slash ends the unquoted text and the statement
+        {"a/b", "kalnoz-a.lst", "             a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -365,6 +367,7 @@ TEST(Init, ValuesAtTheLimitsStartTheRunQuietly) {
         {{"solver", "6"}, {"imax", "0"}, {"nitm_p", "0"}},
         {{"solver", "7"}, {"imax", "-3"}, {"nitm_u", "0"}, {"nitm_p", "0"}},
         {{"coord", "0"}, {"modtur", "2"}},
+        {{"tolerance", "0"}},  // given as a number: the run that ends only when stopped
     };
     for (const auto& records : cases) {
         DataFile data = air();
