@@ -37,6 +37,7 @@
 #include "physics/properties.hpp"
 #include "results/performance.hpp"
 #include "results/plot_template.hpp"
+#include "results/fictitious_nodes.hpp"
 #include "results/post_processing.hpp"
 #include "results/reports.hpp"
 #include "solvers/band.hpp"
@@ -417,8 +418,15 @@ void end_of_run(Run& r) {
     Arrays& A = r.ar;
     const int nx = P.nx, ny = P.ny;
 
-    // A final state that is not finite is a numerical failure, not a result.
-    if (!restart_state_is_finite(r)) numerical_failure();
+    // A final state that is not finite, or whose temperature or pressure is
+    // not above 0 where the post-processing takes it (the Mach number and the
+    // density divide by T), is a numerical failure, not a result.
+    if (!restart_state_is_finite(r) || !boundary_filled_above_zero(nx, ny, A.T) ||
+        !boundary_filled_above_zero(nx, ny, A.p))
+        numerical_failure();
+    // From here on every number written to a file is a result: one that is not
+    // finite stops the run with the file and record it would have reached.
+    set_finite_figures_only(true);
     // A run of no iterations (a continued run of none regenerates the results
     // of the stored state) takes the properties, time step and previous level
     // that its first step would have started from; `it` holds that step's number.
