@@ -4,6 +4,7 @@
 // be a finite number ends the run with the file and record it would reach; and
 // the extremes of go and rcg whose figures overflow are refused at start-up.
 // Beside them run the cases that must keep running to a result.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -45,6 +46,20 @@ void spoil_restart(ExampleCase& c, Stored which, double value) {
                         c.sim_id);
 }
 
+// The lowest temperature beyond the wall (row ny) in the restart file.
+double coldest_beyond_wall(const ExampleCase& c) {
+    InDir in(c.dir.path);
+    kalnoz::Field p(nx * ny), p_in(ny), pl(nx * ny), T(nx * ny), ro(nx * ny), roe(nx * ny), ron(nx * ny),
+        u(nx * ny), v(nx * ny), ue(nx * ny), ve(nx * ny), un(nx * ny), vn(nx * ny), Uce(nx * ny), Vcn(nx * ny);
+    int it = 0;
+    double norm1 = 0.0, tcpu = 0.0;
+    kalnoz::load_backup(nx, ny, it, norm1, tcpu, p, p_in, pl, T, ro, roe, ron, u, v, ue, ve, un, vn, Uce, Vcn,
+                        c.sim_id);
+    double coldest = T(kalnoz::npij(nx, 2, ny));
+    for (int i = 2; i <= nx - 1; ++i) coldest = std::min(coldest, T(kalnoz::npij(nx, i, ny)));
+    return coldest;
+}
+
 // The text result files of the run: the images aside, every file in kalnoz-output.
 std::vector<fs::path> text_outputs(const ExampleCase& c) {
     std::vector<fs::path> files;
@@ -78,6 +93,7 @@ struct EndCase {
     End end = End::Results;
     std::string line = "";
     std::string line_end = "";
+    bool cold_beyond_wall = false;  // the final state holds temperatures below 0 beyond the wall
 };
 
 const Data baldwin_lomax = {{R_modvis, "1"}, {R_modtur, "1"}, {R_kg, "3"}, {R_a1, "6e-4"}, {R_dt2, "1e-6"}};
@@ -97,9 +113,11 @@ TEST(EndState, AFinalStateIsJudgedBeforeItsResultsAreWritten) {
         // Beyond the wall the restart file holds temperatures below 0 on this
         // run (the wall face's mean is the wall's 300 K): they are not results.
         {.what = "prescribed wall temperature, Euler, 20 iterations",
-         .data = with(iterations(20), {{R_ccTw, "1"}})},
+         .data = with(iterations(20), {{R_ccTw, "1"}}),
+         .cold_beyond_wall = true},
         {.what = "prescribed wall temperature, Baldwin-Lomax, 20 iterations",
-         .data = with(with(iterations(20), baldwin_lomax), {{R_ccTw, "1"}})},
+         .data = with(with(iterations(20), baldwin_lomax), {{R_ccTw, "1"}}),
+         .cold_beyond_wall = true},
         {.what = "a 1 m last part of 2 volumes: a volume at -5.9e4 K after 20 iterations",
          .data = iterations(20),
          .contour_last_part = "1 2",
@@ -171,6 +189,9 @@ TEST(EndState, AFinalStateIsJudgedBeforeItsResultsAreWritten) {
             case End::Results:
                 EXPECT_EQ(r.status, 0) << r.out;
                 expect_only_finite_numbers(e);
+                if (c.cold_beyond_wall) {
+                    EXPECT_LT(coldest_beyond_wall(e), 0.0);
+                }
                 break;
             case End::NumericalFailure: {
                 EXPECT_EQ(r.status, 1) << r.out;
@@ -186,8 +207,8 @@ TEST(EndState, AFinalStateIsJudgedBeforeItsResultsAreWritten) {
                 const std::size_t start = r.out.rfind("\r\n", r.out.size() - 3);
                 const std::string last = r.out.substr(start == std::string::npos ? 0 : start + 2);
                 EXPECT_EQ(last.rfind(" " + c.line, 0), 0u) << last;
-                ASSERT_GE(last.size(), c.line_end.size() + 2);
-                EXPECT_EQ(last.substr(last.size() - c.line_end.size() - 2), c.line_end + "\r\n") << last;
+                const std::string end = c.line_end + "\r\n";
+                EXPECT_EQ(last.size() < end.size() ? last : last.substr(last.size() - end.size()), end) << last;
                 expect_only_finite_numbers(e);
                 break;
             }
