@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/free_output.hpp"
 #include "common/records_internal.hpp"
 
 namespace kalnoz {
@@ -384,6 +385,7 @@ struct FmtWriter {
         pos += t.size();
     }
     void end_record() {
+        check_record(unit);
         put_record(unit);
         pos = 0;
     }
@@ -426,9 +428,17 @@ struct FmtWriter {
                     else
                         right_justify(field, item->s, static_cast<std::size_t>(d.w));
                     break;
-                case Desc::F: f_field(field, item_double(), d.w, d.d); break;
-                case Desc::E: e_field(field, item_double(), d.w, d.d, d.e, scale); break;
-                case Desc::ES: e_field(field, item_double(), d.w, d.d, d.e, 1); break;
+                case Desc::F:
+                case Desc::E:
+                case Desc::ES: {
+                    const double x = item_double();
+                    if (!std::isfinite(x)) note_non_finite(x);
+                    if (d.op == Desc::F)
+                        f_field(field, x, d.w, d.d);
+                    else
+                        e_field(field, x, d.w, d.d, d.e, d.op == Desc::E ? scale : 1);
+                    break;
+                }
                 default: break;
             }
             advance();

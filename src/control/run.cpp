@@ -37,7 +37,9 @@
 #include "physics/properties.hpp"
 #include "results/performance.hpp"
 #include "results/plot_template.hpp"
+#include "results/fictitious_nodes.hpp"
 #include "results/post_processing.hpp"
+#include "results/reports.hpp"
 #include "solvers/band.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/msi5.hpp"
@@ -81,6 +83,7 @@ void start_up(Run& r) {
     read_contour(P.coord, nx, ny, S.ig, S.Sg, S.rcg);
     check_throat_is_narrowest(P.coord, S.Sg);
     set_grid(P.kg, nx, ny, P.a1, A.X, A.Y);
+    check_throat_curvature(nx, ny, S.ig, S.rcg, A.Y);
     check_taps(nx, ny, A.X);
     check_plot_template_folder();
     get_centroids(1, nx, ny, A.X, A.Y, A.xp, A.yp);
@@ -95,6 +98,7 @@ void start_up(Run& r) {
                            A.rcorner, A.rn, A.X, A.Y, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
                            A.ve, A.vn, A.Uce, A.Vcn, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in, S.fm1D, S.Fd1D, S.Fpv1D,
                            A.ro, A.roe, A.ron, A.au, A.apl, A.bv);
+    check_specific_impulses(nx, ny, P.coord, A.Y, S.Sg, P.pr, P.go, P.po, S.Fpv1D, S.Fd1D, S.fm1D, S.data_file);
     get_exit_v_contravariant(nx, ny, A.xke, A.yke, A.ue, A.ve, A.Vce);
     A.av = A.au;
     A.aT = A.au;
@@ -414,8 +418,15 @@ void end_of_run(Run& r) {
     Arrays& A = r.ar;
     const int nx = P.nx, ny = P.ny;
 
-    // A final state that is not finite is a numerical failure, not a result.
-    if (!restart_state_is_finite(r)) numerical_failure();
+    // A final state that is not finite, or whose temperature or pressure is
+    // not above 0 where the post-processing takes it (the Mach number and the
+    // density divide by T), is a numerical failure, not a result.
+    if (!restart_state_is_finite(r) || !boundary_filled_above_zero(nx, ny, A.T) ||
+        !boundary_filled_above_zero(nx, ny, A.p))
+        numerical_failure();
+    // From here on every number written to a file is a result: one that is not
+    // finite stops the run with the file and record it would have reached.
+    set_finite_figures_only(true);
     // A run of no iterations (a continued run of none regenerates the results
     // of the stored state) takes the properties, time step and previous level
     // that its first step would have started from; `it` holds that step's number.

@@ -72,4 +72,12 @@ void set_boundary_nodes(int nx, int ny, const Field& X, const Field& Y, Field& x
     set_boundary_values(nx, ny, T);
 }
 
+bool boundary_filled_above_zero(int nx, int ny, const Field& f) {
+    Field filled = f;
+    set_boundary_values(nx, ny, filled);
+    for (const double x : filled.d)
+        if (!(x > 0.0)) return false;
+    return true;
+}
+
 }  // namespace kalnoz

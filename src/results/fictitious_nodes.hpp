@@ -15,4 +15,10 @@ double wall_node_x(int nx, int ny, const Field& X, int i);
 void set_boundary_nodes(int nx, int ny, const Field& X, const Field& Y, Field& xp, Field& yp, Field& u, Field& v,
                         Field& p, Field& T);
 
+// Whether every value of f that the post-processing takes is above 0: each real
+// volume's, and each fictitious node's once set_boundary_nodes has put the
+// boundary-face value there (a value beyond the wall that only enters the wall
+// face's mean is not taken by itself).
+bool boundary_filled_above_zero(int nx, int ny, const Field& f);
+
 }  // namespace kalnoz

@@ -433,4 +433,24 @@ void check_taps(int nx, int ny, const Field& X) {
     }
 }
 
+void check_specific_impulses(int nx, int ny, int coord, const Field& Y, double Sg, double pr, double go, double po,
+                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file) {
+    // The one-dimensional block exactly as write_performance forms it.
+    const double Ye = Y(npij(nx, nx - 1, ny - 1));
+    const double Ae = section_area(coord, Ye);
+    const double Fp1D = Fpv1D - Ae * pr;
+    const double Fo = po * Sg;
+    const Performance q1d = performance(fm1D, Fd1D, Fp1D, Fpv1D, Fo, go);
+    if (!std::isfinite(q1d.c) || !std::isfinite(q1d.cv)) return;
+    if (std::isfinite(q1d.Is) && std::isfinite(q1d.Isv)) return;
+    const bool sea_level = !std::isfinite(q1d.Is);
+    // Below this go the larger velocity of ejection over go passes the largest
+    // double, 1.7976931348623157e308.
+    const double least = std::max(std::fabs(q1d.c), std::fabs(q1d.cv)) / 1.7976931348623157e308;
+    stop_run("check_specific_impulses: go = " + real_text(go) + " m/s2 of record 12 of ./kalnoz-input/" +
+             trim(data_file) + " gives the one-dimensional specific impulse " +
+             (sea_level ? "Is1D = c1D / go = " + real_text(q1d.Is) : "Isv1D = cv1D / go = " + real_text(q1d.Isv)) +
+             " s; go must be above " + real_text(least) + " m/s2 for the specific impulses to be finite numbers");
+}
+
 }  // namespace kalnoz

@@ -44,4 +44,13 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
                        double gamma, double pr, double go, double po, double Fpv1D, double Fd1D, double fm1D,
                        double fme, const Field& p, const Field& roe, const Field& u, const Field& Uce);
 
+// The start-up check of go against the one-dimensional solution: its specific
+// impulses Is1D and Isv1D, formed as the performance summary forms them, must
+// be finite numbers, or the run stops before its first iteration naming go,
+// record 12 of the data file `data_file`. (Impulses that are not finite for a
+// reason other than go, a velocity of ejection that is not, are left to the
+// end of the run.)
+void check_specific_impulses(int nx, int ny, int coord, const Field& Y, double Sg, double pr, double go, double po,
+                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file);
+
 }  // namespace kalnoz

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/failures.hpp"
 #include "common/fmt_output.hpp"
 #include "common/section.hpp"
+#include "common/texts.hpp"
 
 namespace kalnoz {
 
@@ -65,6 +67,16 @@ void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double r
               "1P,E22.9,' = rain: area ratio of the convergent section',/,"
               "1P,E22.9,' = raex: area ratio of the divergent section')",
               ig, Xg, rg, rcg, Rcag, Sg, rain, raex);
+}
+
+void check_throat_curvature(int nx, int ny, int ig, double rcg, const Field& Y) {
+    // The throat radius and the ratio exactly as write_nozzle_parameters forms them.
+    const double rg = Y(npij(nx, ig, ny - 1));
+    const double Rcag = rcg / rg;
+    if (std::isfinite(Rcag)) return;
+    stop_run("check_throat_curvature: the throat rounding radius rcg of record 3 of ./kalnoz-input/contorno.txt is " +
+             real_text(rcg) + " m, which over the throat radius rg = " + real_text(rg) + " m gives Rcag = rcg / rg = " +
+             real_text(Rcag) + "; rcg / rg must be a finite number");
 }
 
 void write_cpu_time(int lu, double tcpuo, double t1, double t2, double tcpu) {

@@ -15,6 +15,11 @@ void write_grid_parameters(int nx, int ny, int lu, const Field& X, const Field& 
 void write_nozzle_parameters(int nx, int ny, int coord, int lu, int ig, double rcg, const Field& X, const Field& Y,
                              double& Rcag);
 
+// The start-up check of the throat's curvature: the dimensionless radius
+// Rcag = rcg/rg that the nozzle report lists and the discharge coefficient
+// takes must be a finite number, or the run stops before its first iteration.
+void check_throat_curvature(int nx, int ny, int ig, double rcg, const Field& Y);
+
 // Elapsed time of the earlier runs, of this run (t2 - t1) and in total.
 void write_cpu_time(int lu, double tcpuo, double t1, double t2, double tcpu);
 
