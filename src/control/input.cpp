@@ -245,6 +245,7 @@ void read_input(Run& run) {
     read_parameter(q.T0, "T0");
     read_parameter(q.pr, "pr");
     read_parameter(q.go, "go");
+    st.go_record = at;
     read_parameter(q.beta1, "beta1");
     read_parameter(q.beta2, "beta2");
     read_parameter(q.itb1, "itb1");

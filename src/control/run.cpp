@@ -98,7 +98,7 @@ void start_up(Run& r) {
                            A.rcorner, A.rn, A.X, A.Y, A.xp, A.M1d, A.p1d, A.T1d, A.u1d, A.p, A.T, A.u, A.v, A.ue, A.un,
                            A.ve, A.vn, A.Uce, A.Vcn, A.u_in, A.v_in, A.p_in, A.T_in, A.M_in, S.fm1D, S.Fd1D, S.Fpv1D,
                            A.ro, A.roe, A.ron, A.au, A.apl, A.bv);
-    check_specific_impulses(nx, ny, P.coord, A.Y, S.Sg, P.pr, P.go, P.po, S.Fpv1D, S.Fd1D, S.fm1D, S.data_file);
+    check_specific_impulses(nx, ny, P.coord, A.Y, S.Sg, P.pr, P.go, P.po, S.Fpv1D, S.Fd1D, S.fm1D, S.data_file, S.go_record);
     get_exit_v_contravariant(nx, ny, A.xke, A.yke, A.ue, A.ve, A.Vce);
     A.av = A.au;
     A.aT = A.au;

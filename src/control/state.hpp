@@ -38,6 +38,7 @@ struct Params {
 
 struct RunState {
     std::string data_file = std::string(100, ' ');
+    int go_record = 12;  // the data file's record that gave go (blank records counted)
     std::string date = std::string(20, ' ');
     std::string time = std::string(20, ' ');
     int it = 0, it_start = 1;

@@ -1,6 +1,7 @@
 #include "results/performance.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -434,7 +435,7 @@ void check_taps(int nx, int ny, const Field& X) {
 }
 
 void check_specific_impulses(int nx, int ny, int coord, const Field& Y, double Sg, double pr, double go, double po,
-                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file) {
+                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file, int go_record) {
     // The one-dimensional block exactly as write_performance forms it.
     const double Ye = Y(npij(nx, nx - 1, ny - 1));
     const double Ae = section_area(coord, Ye);
@@ -445,9 +446,9 @@ void check_specific_impulses(int nx, int ny, int coord, const Field& Y, double S
     if (std::isfinite(q1d.Is) && std::isfinite(q1d.Isv)) return;
     const bool sea_level = !std::isfinite(q1d.Is);
     // Below this go the larger velocity of ejection over go passes the largest
-    // double, 1.7976931348623157e308.
-    const double least = std::max(std::fabs(q1d.c), std::fabs(q1d.cv)) / 1.7976931348623157e308;
-    stop_run("check_specific_impulses: go = " + real_text(go) + " m/s2 of record 12 of ./kalnoz-input/" +
+    // double.
+    const double least = std::max(std::fabs(q1d.c), std::fabs(q1d.cv)) / std::numeric_limits<double>::max();
+    stop_run("check_specific_impulses: go = " + real_text(go) + " m/s2 of record " + int_text(go_record) + " of ./kalnoz-input/" +
              trim(data_file) + " gives the one-dimensional specific impulse " +
              (sea_level ? "Is1D = c1D / go = " + real_text(q1d.Is) : "Isv1D = cv1D / go = " + real_text(q1d.Isv)) +
              " s; go must be above " + real_text(least) + " m/s2 for the specific impulses to be finite numbers");

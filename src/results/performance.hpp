@@ -51,6 +51,6 @@ void write_performance(int nx, int ny, int coord, int lu, const std::string& sim
 // reason other than go, a velocity of ejection that is not, are left to the
 // end of the run.)
 void check_specific_impulses(int nx, int ny, int coord, const Field& Y, double Sg, double pr, double go, double po,
-                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file);
+                             double Fpv1D, double Fd1D, double fm1D, const std::string& data_file, int go_record);
 
 }  // namespace kalnoz

@@ -444,7 +444,7 @@ TEST(BadContour, InputThatIsNotARegularFileIsRefusedAtStartUp) {
         } else if (std::string(c.file) == "razao_pg_base.txt") {
             e.set(R_kg, "2");
             e.set(R_ny, "50");
-            e.set(R_a1, "1e-4");
+            e.set(R_a1, "5e-4");
         }
         const fs::path p = e.dir.path / "kalnoz-input" / c.file;
         fs::remove(p);

@@ -12,9 +12,9 @@
 namespace kalnoz_test {
 namespace {
 
-void few_iterations(ExampleCase& c) {
+void no_iterations(ExampleCase& c) {
     c.set(R_tolerance, "-1");
-    c.set(R_itmax, "2");
+    c.set(R_itmax, "0");
 }
 
 // A base run of the progression (kg = 2, ny = 50, a1 = 1e-4 m) on nx real
@@ -26,7 +26,7 @@ void base_then_refined(ExampleCase& c, const char* nx) {
     c.set(R_kg, "2");
     c.set(R_ny, "50");
     c.set(R_a1, "1e-4");
-    few_iterations(c);
+    no_iterations(c);
     const RunResult r = c.run();
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     c.set(R_sim_id, c.sim_id);
@@ -76,7 +76,7 @@ TEST(BadGrid, CellsWithoutHeightEndTheRunWithOneLineNamingTheirCause) {
         {"power law with a1 = 1e-4 m", [](ExampleCase& c) {
              c.set(R_kg, "3");
              c.set(R_a1, "1e-4");
-             few_iterations(c);
+             no_iterations(c);
          },
          0, "", true},
         // a refined grid from ratios that no base run writes

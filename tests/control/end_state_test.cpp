@@ -165,6 +165,13 @@ TEST(EndState, AFinalStateIsJudgedBeforeItsResultsAreWritten) {
                  "./kalnoz-input/kalnoz.dat gives the one-dimensional specific impulse Is1D = c1D / go = Infinity s; "
                  "go must be above ",
          .line_end = " m/s2 for the specific impulses to be finite numbers"},
+        {.what = "go = 1e-306 after a blank record: the line names go's own record",
+         .data = {{R_go, "\n1e-306"}},
+         .end = End::Line,
+         .line = "check_specific_impulses: go = 1.000000000000000E-306 m/s2 of record 13 of "
+                 "./kalnoz-input/kalnoz.dat gives the one-dimensional specific impulse Is1D = c1D / go = Infinity s; "
+                 "go must be above ",
+         .line_end = " m/s2 for the specific impulses to be finite numbers"},
         {.what = "rcg = 1e307: Rcag would be Infinity",
          .data = {},
          .contour_rcg = "1e307",

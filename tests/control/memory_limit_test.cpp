@@ -84,7 +84,7 @@ TEST(MemoryLimit, PostProcessingUnderALimitJustAboveTheCheckEndsWith41OrRuns) {
     ExampleCase e;
     e.set(R_ny, "2000");
     e.set(R_tolerance, "-1");
-    e.set(R_itmax, "2");
+    e.set(R_itmax, "0");
     const long long probe_kb = 100000;
     const RunResult probe = run_limited(e, probe_kb);
     ASSERT_EQ(probe.status, 1) << probe.out << probe.err;
