@@ -15,16 +15,7 @@
 #include "common/failures.hpp"
 #include "records_fixture.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KALNOZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALNOZ_ASAN 1
-#endif
-#endif
-#ifndef KALNOZ_ASAN
-#define KALNOZ_ASAN 0
-#endif
+#include "sanitizer.hpp"
 
 using namespace kalnoz;
 using kalnoz_test::RecordsTest;

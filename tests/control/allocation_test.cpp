@@ -28,16 +28,7 @@
 #include "solvers/tdma.hpp"
 #include "solvers/work.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KALNOZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALNOZ_ASAN 1
-#endif
-#endif
-#ifndef KALNOZ_ASAN
-#define KALNOZ_ASAN 0
-#endif
+#include "sanitizer.hpp"
 
 // Every call of operator new in this test program and every byte it asks for
 // are counted, so that a test can measure what a routine really allocates,

@@ -11,16 +11,7 @@
 
 #include "run_case.hpp"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KALNOZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALNOZ_ASAN 1
-#endif
-#endif
-#ifndef KALNOZ_ASAN
-#define KALNOZ_ASAN 0
-#endif
+#include "sanitizer.hpp"
 
 namespace kalnoz_test {
 namespace {
