@@ -367,6 +367,17 @@ std::string without_blanks(std::string_view record) {
     return std::string(record.substr(b, record.find_last_not_of(record_blanks) + 1 - b));
 }
 
+bool blanks_and_crs_only(std::string_view record) {
+    return std::all_of(record.begin(), record.end(),
+                       [](char c) { return c == '\r' || record_blanks.find(c) != std::string_view::npos; });
+}
+
+std::string shown_record(std::string_view record) {
+    std::string r(record);
+    std::erase(r, '\r');
+    return without_blanks(r);
+}
+
 std::size_t first_held(const ReadAhead& a) {
     std::size_t first = 0;
     while (first + 1 < a.records.size() && blank_record(a.records[first])) ++first;

@@ -99,6 +99,12 @@ ReadAhead values_ahead(int unit, int count);
 // the record blanks around it.
 bool blank_record(std::string_view record);
 std::string without_blanks(std::string_view record);
+// Whether a record holds nothing but record blanks and the CRs of line ends
+// that the read left in it (a last record ending CR without LF, or one ending
+// CR CR LF); the record as a message shows it, without those CRs, which the
+// screen would act on, and without the blanks around it.
+bool blanks_and_crs_only(std::string_view record);
+std::string shown_record(std::string_view record);
 // The record of a look-ahead where the read finds its first value or
 // separator: the first that is not blank, or else the last (0 when it read
 // none).

@@ -24,10 +24,6 @@ constexpr int lu_bkp = 10;
              " in record " + int_text(at) + "; it must be a finite number");
 }
 
-// A record of nothing but blanks and the CRs of line ends.
-bool holds_nothing(const std::string& record) {
-    return record.find_first_not_of(" \t\r") == std::string::npos;
-}
 }  // namespace
 
 std::string backup_file_name(const std::string& sim_id) {
@@ -120,7 +116,7 @@ void load_backup(int nx, int ny, int& it, double& norm1, double& tcpu, Field& p,
     std::string record;
     while (!read_line(lu_bkp, record)) {
         ++at;
-        if (!holds_nothing(record))
+        if (!blanks_and_crs_only(record))
             stop_run("load_backup: Backup file " + name + " holds more records than its grid of nx = " +
                      int_text(nx - 2) + ", ny = " + int_text(ny - 2) + " has: record " + int_text(at) +
                      " follows the record of its last volume, with which a restart file ends");

@@ -57,15 +57,6 @@ void check_data_file_name(const std::string& data_file) {
     }
 }
 
-// A record as a refusal shows it: without the blanks around it and without
-// the CRs of line ends that the read left in it.
-std::string shown_record(const std::string& record) {
-    std::string r;
-    for (const char c : record)
-        if (c != '\r') r.push_back(c);
-    return without_blanks(r);
-}
-
 // A read that gave its one item no value: a null value ("," or "/" before any
 // value, or a repeat of null values "r*") leaves the item as it was, which the
 // run would take for 0 (or for an empty text). `at` is the file's record

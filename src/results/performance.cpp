@@ -133,15 +133,6 @@ void write_block(int lu, const char* layout, const Performance& s) {
     write_fmt(lu, layout, s.fm, s.Fd, s.Fp, s.Fpv, s.F, s.Fv, s.Fo, s.CF, s.CFv, s.ce, s.c, s.cv, s.Is, s.Isv);
 }
 
-// Whether a record that a tap's read meets before the end of the file holds
-// nothing but record blanks and the CRs of line ends not followed by their LF
-// (a last record, or one ending CR CR LF): a list whose last records are all
-// such ends there, before the record of tap n.
-bool empty_at_end(std::string_view r) {
-    return std::all_of(r.begin(), r.end(),
-                       [](char c) { return c == '\r' || record_blanks.find(c) != std::string_view::npos; });
-}
-
 // Ends the run on a fault of the taps file; `fault` follows the file's name.
 [[noreturn]] void refuse_taps(const std::string& fault) {
     stop_run(std::string("read_taps: ") + taps_file + fault);
@@ -154,17 +145,9 @@ constexpr const char* tap_record = "; a tap record holds its index and its x (m)
 constexpr const char* read_twice =
     "the run reads it at start-up and again after the last iteration, and positions it to look ahead of each read";
 
-// A record as a line shows it: without the blanks around it and without the
-// CRs of line ends that the record kept, which the screen would act on.
-std::string shown(std::string_view record) {
-    std::string r(record);
-    std::erase(r, '\r');
-    return without_blanks(r);
-}
-
 // The fault's opening words for record `at`, which holds `record`.
 std::string record_holds(int at, std::string_view record) {
-    return ": record " + int_text(at) + " holds \"" + shown(record) + "\", ";
+    return ": record " + int_text(at) + " holds \"" + shown_record(record) + "\", ";
 }
 
 // A look-ahead that read no record and did not meet the end of the file,
@@ -276,7 +259,8 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
         read_free(lt, k, x);
         refuse_unpositioned();
     }
-    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), empty_at_end)) refuse_unended_list(list);
+    if (tap.past_end && std::all_of(tap.records.begin(), tap.records.end(), blanks_and_crs_only))
+        refuse_unended_list(list);
     const std::size_t first = first_held(tap);
     const int at = list.rec + static_cast<int>(first) + 1;
     const std::string what = record_holds(at, tap.records[first]);
@@ -305,7 +289,7 @@ bool read_tap(int lt, TapList& list, TapTable& xexp) {
     list.given_at[k] = at;
     // The read ends on the record of its x.
     if (first + 1 < tap.records.size()) {
-        list.split.push_back({k, at, shown(tap.records[first]), list.rec, shown(tap.records.back()), tap.values[1]});
+        list.split.push_back({k, at, shown_record(tap.records[first]), list.rec, shown_record(tap.records.back()), tap.values[1]});
     }
     list.found += (list.found_count++ == 0 ? "" : ", ") + int_text(k);
     return k == list.n;

@@ -76,6 +76,15 @@ void expect_only_finite_numbers(const ExampleCase& c) {
     }
 }
 
+// The start of the line refusing go = 1e-306 from record `record` of the data
+// file, up to the least go it gives, and the line's end after that bound.
+std::string go_refused(const std::string& record) {
+    return "check_specific_impulses: go = 1.000000000000000E-306 m/s2 of record " + record +
+           " of ./kalnoz-input/kalnoz.dat gives the one-dimensional specific impulse Is1D = c1D / go = Infinity s; "
+           "go must be above ";
+}
+const std::string go_bound = " m/s2 for the specific impulses to be finite numbers";
+
 enum class End {
     Results,           // status 0 and every figure finite
     NumericalFailure,  // the framed stop, no main results added to the listing
@@ -161,17 +170,13 @@ TEST(EndState, AFinalStateIsJudgedBeforeItsResultsAreWritten) {
         {.what = "go = 1e-306: Is1D would be Infinity",
          .data = {{R_go, "1e-306"}},
          .end = End::Line,
-         .line = "check_specific_impulses: go = 1.000000000000000E-306 m/s2 of record 12 of "
-                 "./kalnoz-input/kalnoz.dat gives the one-dimensional specific impulse Is1D = c1D / go = Infinity s; "
-                 "go must be above ",
-         .line_end = " m/s2 for the specific impulses to be finite numbers"},
+         .line = go_refused("12"),
+         .line_end = go_bound},
         {.what = "go = 1e-306 after a blank record: the line names go's own record",
          .data = {{R_go, "\n1e-306"}},
          .end = End::Line,
-         .line = "check_specific_impulses: go = 1.000000000000000E-306 m/s2 of record 13 of "
-                 "./kalnoz-input/kalnoz.dat gives the one-dimensional specific impulse Is1D = c1D / go = Infinity s; "
-                 "go must be above ",
-         .line_end = " m/s2 for the specific impulses to be finite numbers"},
+         .line = go_refused("13"),
+         .line_end = go_bound},
         {.what = "rcg = 1e307: Rcag would be Infinity",
          .data = {},
          .contour_rcg = "1e307",
